@@ -1,0 +1,5 @@
+#include "cli/option_handlers.h"
+
+void handle_option(int letter) {
+  (void)letter;
+}

@@ -1,0 +1,88 @@
+#include "cli/option_scanner.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "cli/prompt.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/keys.h"
+
+OptionScanner option_scanner;
+
+namespace {
+
+// This platform has no configurable switch character.
+constexpr char k_switch_char = '/';
+
+constexpr int k_prompt_length = 56;
+
+int stop_scanning() {
+  option_scanner.cluster_pos = nullptr;
+  option_scanner.option_value = nullptr;
+  return -1;
+}
+
+int report_option(char letter) {
+  option_scanner.option_value = nullptr;
+  console_printf("Command line parameter %c", letter);
+  console_error_report(" ", EINVAL);
+  console_out("\n[Esc] to quit; or, Press any key for syntax and help...");
+  int key = read_prompt_key();
+  console_out(std::string(k_prompt_length + 1, '\b'));
+  if (key == k_key_escape) {
+    erase_prompt(k_prompt_length);
+    end_run(ExitCode::refused);
+  }
+  return '?';
+}
+
+}  // namespace
+
+int scan_option(int argc, char** argv, const char* option_letters) {
+  OptionScanner& s = option_scanner;
+  if (s.switch_char == 0) s.switch_char = k_switch_char;
+  if (s.arg_index >= argc) return stop_scanning();
+  if (!s.cluster_pos) {
+    const char* argument = argv[s.arg_index];
+    if (argument[0] != s.switch_char) return stop_scanning();
+    if (argument[1] == s.switch_char) {
+      ++s.arg_index;
+      return stop_scanning();
+    }
+    s.cluster_pos = argument + 1;
+  }
+  char letter = *s.cluster_pos++;
+  if (letter == '\0') {
+    ++s.arg_index;
+    return stop_scanning();
+  }
+  const char* found = letter == ':' ? nullptr : std::strchr(option_letters, letter);
+  if (!found) {
+    if (*s.cluster_pos == '\0') {
+      ++s.arg_index;
+      s.cluster_pos = nullptr;
+    }
+    return report_option(letter);
+  }
+  if (found[1] != ':') {
+    if (*s.cluster_pos == '\0') {
+      ++s.arg_index;
+      s.cluster_pos = nullptr;
+    }
+    s.option_value = nullptr;
+    return static_cast<unsigned char>(letter);
+  }
+  ++s.arg_index;
+  if (*s.cluster_pos != '\0') {
+    s.option_value = s.cluster_pos;
+  } else if (s.arg_index < argc) {
+    s.option_value = argv[s.arg_index++];
+  } else {
+    s.cluster_pos = nullptr;
+    return report_option(letter);
+  }
+  s.cluster_pos = nullptr;
+  return static_cast<unsigned char>(letter);
+}

@@ -1,0 +1,3 @@
+#include "cli/usage.h"
+
+void show_usage() {}

@@ -1,0 +1,30 @@
+#pragma once
+// What the options decide about converting a file. One record lives for the whole run (see
+// cli/settings.h); the conversion reads it and only the scale-to-fit step writes to it.
+
+#include <cstdint>
+
+/// What the script does with the points: 'P' polyline, 'N' a node at each point, 'B' a block.
+using OutputMode = char;
+/// Which factors apply: 'U' uniform, 'M' per axis, 'X', 'Y' or 'Z' scale to fit that axis.
+using ScaleMode = char;
+
+struct ConversionSettings {
+  int16_t three_d = 0;        // 1: points have x, y and z
+  int16_t ignore_errors = 0;  // 1: faulty options and lines are reported and passed over
+  OutputMode output_mode = 'P';
+  ScaleMode scale_mode = 'U';
+  char script_ext[4] = "SCR";  // without the dot
+  double scale_uniform = 1.0;
+  double scale_factors[3] = {1.0, 1.0, 1.0};  // x, y, z: index with the axis letter minus 'X'
+  char block_name[132] = "";                  // drive, directory and base name, no extension
+
+  double& scale_x() { return scale_factors[0]; }
+  double& scale_y() { return scale_factors[1]; }
+  double& scale_z() { return scale_factors[2]; }
+};
+
+/// The factor of an axis named by its letter 'X', 'Y' or 'Z'.
+inline double& axis_factor(ConversionSettings& settings, char axis) {
+  return settings.scale_factors[axis - 'X'];
+}

@@ -1,0 +1,83 @@
+#include "convert/convert_job.h"
+
+#include <string>
+
+#include "convert/line_reader.h"
+#include "convert/path.h"
+#include "convert/paths.h"
+#include "convert/scaling.h"
+#include "convert/script_writer.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/text_input.h"
+
+namespace {
+
+[[noreturn]] void fail_reading(const std::string& input_path, int error_number) {
+  console_beep(2);
+  console_printf("   Error in reading file '%s':  Exiting...\n", input_path.c_str());
+  console_error_report("   Error", error_number);
+  end_run(ExitCode::file_error);
+}
+
+void convert_points(TextInput& input, ScriptFile& script, const ConversionSettings& settings) {
+  bool three_d = settings.three_d != 0;
+  bool ignore_errors = settings.ignore_errors != 0;
+  std::string_view block_name(settings.block_name);
+  std::string_view piece;
+  double x = 0, y = 0, z = 0;
+  while (input.next_piece(piece, k_max_piece_length)) {
+    if (!parse_point_line(piece, x, y, z, true, three_d, ignore_errors)) continue;
+    apply_scaling(settings, x, y, z);
+    switch (settings.output_mode) {
+      case 'B':
+        write_insert(script, x, y, z, three_d, block_name);
+        break;
+      case 'N':
+        write_node(script, x, y, z, three_d);
+        break;
+      default:
+        write_vertex(script, x, y, z, three_d);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void convert_file(std::string_view input_path, ConversionSettings& settings) {
+  std::string input_name(input_path);
+  PathParts parts = split_path(input_path);
+  if (!file_exists(input_path)) {
+    console_beep(2);
+    console_printf("   Input File '%s' does not exist.  Exiting...\n", input_name.c_str());
+    end_run(ExitCode::file_error);
+  }
+  std::string script_name = parts.base_name + "." + settings.script_ext;
+
+  TextInput input;
+  input.attach(open_or_exit(input_path, "rt"));
+  console_printf("Processing '%s' . . . .\n", input_name.c_str());
+  if (file_exists(script_name)) {
+    console_beep(3);
+    console_printf("   Will not overwrite existing file: '%s'.\n", script_name.c_str());
+    end_run(ExitCode::refused);
+  }
+  ScriptFile script;
+  script.attach(open_or_exit(script_name, "wt"), script_name);
+
+  char mode = settings.scale_mode;
+  if (mode == 'X' || mode == 'Y' || mode == 'Z') compute_auto_factors(settings, input);
+  if (settings.output_mode == 'P') write_polyline_start(script);
+  convert_points(input, script, settings);
+  if (input.error() != 0) fail_reading(input_name, input.error());
+  if (settings.output_mode == 'P') write_polyline_end(script);
+
+  input.close();
+  script.close();
+  if (!equal_ignoring_case(settings.script_ext, "SCR")) {
+    console_printf("   ... -x option; script file named '%s'.\n", script_name.c_str());
+  }
+  console_out("   ... completed.\n");
+}

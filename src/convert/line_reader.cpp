@@ -1,0 +1,93 @@
+#include "convert/line_reader.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "convert/number_text.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+
+namespace {
+
+bool is_delimiter(char c) {
+  return c == ' ' || c == '\'' || c == '"' || c == ',' || c == '\t' || c == '\n';
+}
+
+bool all_finite(double x, double y, double z, bool three_d) {
+  return std::isfinite(x) && std::isfinite(y) && (!three_d || std::isfinite(z));
+}
+
+}  // namespace
+
+int next_number(TokenCursor& cursor, double& value) {
+  const char* p = cursor.next;
+  while (p < cursor.end && is_delimiter(*p)) ++p;
+  if (p == cursor.end) {
+    cursor.next = p;
+    return 0;
+  }
+  const char* token = p;
+  while (p < cursor.end && !is_delimiter(*p)) ++p;
+  cursor.next = p;
+  value = read_number(token, p);
+  return 1;
+}
+
+std::string_view visible_line(std::string_view piece) {
+  size_t stop = piece.find_first_of(std::string_view("\0\n", 2));
+  return stop == std::string_view::npos ? piece : piece.substr(0, stop);
+}
+
+LineStatus read_point(std::string_view piece, bool three_d, double& x, double& y, double& z) {
+  if (!piece.empty() && piece[0] == '\n') return LineStatus::empty;
+  const char* nul = static_cast<const char*>(std::memchr(piece.data(), '\0', piece.size()));
+  TokenCursor cursor{piece.data(), nul ? nul : piece.data() + piece.size()};
+  double read_x = 0, read_y = 0, read_z = 0;
+  if (!next_number(cursor, read_x)) return LineStatus::bad_data;
+  if (!next_number(cursor, read_y)) return LineStatus::no_y;
+  if (three_d && !next_number(cursor, read_z)) return LineStatus::no_z;
+  if (!all_finite(read_x, read_y, read_z, three_d)) return LineStatus::bad_number;
+  x = read_x;
+  y = read_y;
+  if (three_d) z = read_z;
+  return LineStatus::point;
+}
+
+const char* line_problem_message(LineStatus status) {
+  switch (status) {
+    case LineStatus::bad_data:
+      return "   Bad data in line";
+    case LineStatus::no_y:
+      return "   No \"y\" data in line";
+    case LineStatus::no_z:
+      return "   No \"z\" data in line";
+    case LineStatus::bad_number:
+      return "   Bad number in line";
+    case LineStatus::point:
+    case LineStatus::empty:
+      break;
+  }
+  return "";
+}
+
+void report_line_problem(const char* message, std::string_view copy, bool ignore_errors) {
+  std::string line(message);
+  line += " '";
+  line += copy;
+  line += "': ";
+  line += ignore_errors ? "Skipping & Continuing..." : "Exiting...";
+  line += '\n';
+  console_out(line);
+  if (!ignore_errors) end_run(ExitCode::problem);
+}
+
+int parse_point_line(std::string_view piece, double& x, double& y, double& z, bool report,
+                     bool three_d, bool ignore_errors) {
+  LineStatus status = read_point(piece, three_d, x, y, z);
+  if (status == LineStatus::point) return 1;
+  if (status == LineStatus::empty || !report) return 0;
+  if (!ignore_errors) console_beep(1);
+  report_line_problem(line_problem_message(status), visible_line(piece), ignore_errors);
+  return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Reading one point out of one piece of an input file: numbers separated by blanks, commas,
+// tabs, apostrophes or double quotes, in any mix and number.
+
+#include <cstddef>
+#include <string_view>
+
+/// A piece holds at most this many characters (a line buffer of 135 bytes with its NUL).
+constexpr size_t k_max_piece_length = 134;
+
+/// What a piece holds.
+enum class LineStatus {
+  point,       // x and y (and z in 3-D) were read
+  empty,       // the piece is a bare newline: passed over in silence
+  bad_data,    // no number at all
+  no_y,        // one number only
+  no_z,        // two numbers only, in 3-D
+  bad_number,  // a needed value is infinite or not a number
+};
+
+/// The next token of a piece, scanned left to right.
+struct TokenCursor {
+  const char* next;
+  const char* end;
+};
+
+/// Takes the next token; returns 1 and stores its value, or 0 (storing nothing) when the piece
+/// has no further token.
+int next_number(TokenCursor& cursor, double& value);
+
+/// The text of a piece as the reader sees it: up to its first NUL or newline.
+std::string_view visible_line(std::string_view piece);
+
+/// Reads a point from piece. x, y and z are stored only with LineStatus::point; z only in 3-D.
+LineStatus read_point(std::string_view piece, bool three_d, double& x, double& y, double& z);
+
+/// The message that reports a status other than point and empty.
+const char* line_problem_message(LineStatus status);
+
+/// Prints "%s '%s': %s\n" with the message, the line's copy and the policy's ending; under the
+/// quit policy it then ends the run with exit code 8.
+void report_line_problem(const char* message, std::string_view copy, bool ignore_errors);
+
+/// Returns 1 when the piece gives a point, else 0. With report on, a problem line is reported:
+/// one beep and the end of the run under the quit policy, a "Skipping" line under ignore.
+int parse_point_line(std::string_view piece, double& x, double& y, double& z, bool report,
+                     bool three_d, bool ignore_errors);

@@ -1,0 +1,14 @@
+#pragma once
+// The file operations of a conversion that end the run on failure, and the existence test.
+
+#include <string>
+#include <string_view>
+
+/// True when path names a file that can be opened for reading (looked up case-insensitively);
+/// a directory is not such a file.
+bool file_exists(std::string_view path);
+
+/// Opens path with the mode "rt" (an existing file, looked up case-insensitively) or "wt" (a
+/// new file of exactly that name, never an existing one). Returns the descriptor; on failure it
+/// gives two beeps, reports and ends the run with exit code 2.
+int open_or_exit(std::string_view path, const char* mode);

@@ -1,0 +1,94 @@
+#include "platform/console.h"
+
+#include <unistd.h>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class StdioSink : public ConsoleSink {
+ public:
+  void out(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stdout); }
+  void err(std::string_view text) override {
+    std::fflush(stdout);  // keep the order of the two streams when they share a terminal
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
+  void flush() override {
+    std::fflush(stdout);
+    std::fflush(stderr);
+  }
+};
+
+StdioSink stdio_sink;
+ConsoleSink* current_sink = &stdio_sink;
+
+}  // namespace
+
+void console_init() {
+  static char stdout_buffer[512];
+  if (stdout_is_terminal()) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+  } else {
+    std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
+  }
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+ConsoleSink* set_console_sink(ConsoleSink* sink) {
+  ConsoleSink* previous = current_sink;
+  current_sink = sink ? sink : &stdio_sink;
+  return previous;
+}
+
+bool stdout_is_terminal() {
+  return isatty(STDOUT_FILENO) == 1;
+}
+
+void console_out(std::string_view text) {
+  current_sink->out(text);
+}
+
+void console_err(std::string_view text) {
+  current_sink->err(text);
+}
+
+void console_printf(const char* format, ...) {
+  char small[512];
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int length = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (length < 0) {
+    va_end(again);
+    return;
+  }
+  if (static_cast<size_t>(length) < sizeof small) {
+    current_sink->out(std::string_view(small, static_cast<size_t>(length)));
+  } else {
+    std::string large(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(large.data(), large.size(), format, again);
+    large.pop_back();
+    current_sink->out(large);
+  }
+  va_end(again);
+}
+
+void console_beep(int count) {
+  for (int i = 0; i < count; ++i) current_sink->out("\a");
+}
+
+void console_error_report(std::string_view prefix, int error_number) {
+  std::string line(prefix);
+  line += ": ";
+  line += std::strerror(error_number);
+  line += '\n';
+  current_sink->err(line);
+}
+
+void console_flush() {
+  current_sink->flush();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// File lookups as the program's users expect them from a system with case-insensitive names:
+// every component of a path is found exactly first, else by a case-insensitive (ASCII) match in
+// its directory; '\' separates components like '/'.
+
+#include <string>
+#include <string_view>
+
+/// The path with '\' read as '/' and each component replaced by the name it matches on disk;
+/// a component that matches nothing is kept as typed.
+std::string resolve_path(std::string_view path);
+
+/// Opens an existing file for reading (never blocking on a FIFO). Returns the descriptor, or -1
+/// with errno set; a directory or other file that is not a regular file fails with EISDIR or
+/// ENXIO. The path is used as given (resolve it first).
+int open_for_reading(const std::string& path);
+
+/// True when path (as given) names a regular file that can be opened for reading.
+bool regular_file_readable(const std::string& path);
+
+/// Creates a new file for writing; never opens an existing file or follows a symbolic link.
+/// Returns the descriptor, or -1 with errno set (EEXIST when the name is taken).
+int create_new_file(const std::string& path);
+
+/// Case-insensitive comparison of ASCII letters; other bytes compare as they are.
+bool equal_ignoring_case(std::string_view a, std::string_view b);

@@ -1,0 +1,27 @@
+#pragma once
+// The controlling terminal: finding it, raw mode for key reads, and an undo stack of the changes
+// made to it, so that every way out of the run (normal end, fatal error, signal) hands the
+// terminal back in its normal modes.
+
+#include <string_view>
+
+/// The controlling terminal's descriptor, opened on first use; -1 when the process has none.
+int terminal_fd();
+
+/// Writes bytes to the controlling terminal (nothing without one).
+void terminal_write(std::string_view bytes);
+
+/// Turns off echo and line mode (signals stay on, so Ctrl-C still ends the run). Idempotent.
+/// Returns false when there is no terminal.
+bool terminal_enter_raw();
+
+/// Records bytes that undo a change just made to the terminal (leaving the alternate screen,
+/// showing the cursor). terminal_restore writes them newest first.
+void terminal_push_undo(std::string_view bytes);
+
+/// Writes and drops the newest undo entry, if any.
+void terminal_pop_undo();
+
+/// Hands the terminal back: writes the undo entries newest first and restores the saved modes.
+/// Async-signal-safe; does nothing when nothing was changed.
+void terminal_restore();

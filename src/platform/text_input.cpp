@@ -1,0 +1,84 @@
+#include "platform/text_input.h"
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/sys.h"
+
+TextInput::~TextInput() {
+  close();
+  delete[] buffer_;
+}
+
+void TextInput::attach(int fd) {
+  close();
+  if (!buffer_) buffer_ = new char[k_capacity];
+  fd_ = fd;
+  begin_ = end_ = 0;
+  at_end_ = false;
+  error_ = 0;
+}
+
+int TextInput::close() {
+  if (fd_ < 0) return 0;
+  int result = sys.close(fd_) == 0 ? 0 : errno;
+  fd_ = -1;
+  return result;
+}
+
+bool TextInput::rewind() {
+  if (fd_ < 0 || sys.lseek(fd_, 0, SEEK_SET) != 0) return false;
+  begin_ = end_ = 0;
+  at_end_ = false;
+  error_ = 0;
+  return true;
+}
+
+bool TextInput::fill() {
+  if (at_end_) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  for (;;) {
+    ssize_t count = sys.read(fd_, buffer_ + end_, k_capacity - end_);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count < 0) error_ = errno;
+      at_end_ = true;
+      return false;
+    }
+    char* fresh = buffer_ + end_;
+    size_t length = static_cast<size_t>(count);
+    if (char* stop = static_cast<char*>(std::memchr(fresh, 0x1A, length))) {
+      length = static_cast<size_t>(stop - fresh);
+      at_end_ = true;
+    }
+    if (char* carriage_return = static_cast<char*>(std::memchr(fresh, '\r', length))) {
+      char* out = carriage_return;
+      for (char* in = carriage_return; in < fresh + length; ++in) {
+        if (*in != '\r') *out++ = *in;
+      }
+      length = static_cast<size_t>(out - fresh);
+    }
+    end_ += length;
+    return true;
+  }
+}
+
+bool TextInput::next_piece(std::string_view& piece, size_t max_length) {
+  while (end_ - begin_ < max_length && !at_end_) {
+    if (!fill() && end_ == begin_) break;
+  }
+  size_t available = end_ - begin_;
+  if (available == 0) return false;
+  size_t window = available < max_length ? available : max_length;
+  const char* start = buffer_ + begin_;
+  const char* newline = static_cast<const char*>(std::memchr(start, '\n', window));
+  size_t length = newline ? static_cast<size_t>(newline - start) + 1 : window;
+  piece = std::string_view(start, length);
+  begin_ += length;
+  return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// An input file read as a text-mode stream of the old system: carriage returns are dropped
+// wherever they stand and a Ctrl-Z ends the input. The text is handed out in pieces of at most
+// a given length, each up to and including a newline, as a fixed-size line buffer reads it.
+
+#include <cstddef>
+#include <string_view>
+
+class TextInput {
+ public:
+  TextInput() = default;
+  TextInput(const TextInput&) = delete;
+  TextInput& operator=(const TextInput&) = delete;
+  ~TextInput();
+
+  /// Takes over an open descriptor (closed by close() or the destructor).
+  void attach(int fd);
+
+  /// The next piece: up to and including the next newline, but at most max_length characters
+  /// (after carriage returns are dropped). False at the end of the input or on a read error.
+  bool next_piece(std::string_view& piece, size_t max_length);
+
+  /// Back to the first byte, with the end and error state cleared. False when seeking fails.
+  bool rewind();
+
+  /// The errno of a failed read, or 0.
+  int error() const { return error_; }
+
+  /// Closes the descriptor. Returns 0, or the errno of a failed close.
+  int close();
+
+ private:
+  bool fill();
+
+  static constexpr size_t k_capacity = 256 * 1024;
+  int fd_ = -1;
+  char* buffer_ = nullptr;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  bool at_end_ = false;  // no more bytes will come: end of file, Ctrl-Z or an error
+  int error_ = 0;
+};

@@ -1,0 +1,3 @@
+#include "screens/presentation.h"
+
+void run_startup_presentation() {}

@@ -1,0 +1,75 @@
+"""Runs the real plottex binary the way a batch job does: in a fresh directory, with no
+controlling terminal (a new session), given standard input bytes, and keeps everything it did."""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+BINARY = None  # set by run.py
+
+BANNER = (b"\n   PLOTTEX :  ASCII to Script File Conversion Utility   V2.1   06-01-91"
+          b"\n   Copyright (C) 1991 The plottex developers"
+          b"\n   All rights reserved.  'plottex -h' for help\n\n")
+
+PINNED_ENV = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "TERM": "xterm"}
+
+
+class Run:
+    """What one run left: exit code, the two streams, and the files of its directory."""
+
+    def __init__(self, code, out, err, files):
+        self.code = code
+        self.out = out
+        self.err = err
+        self.files = files
+
+    def __repr__(self):
+        return f"Run(code={self.code}, out={self.out!r}, err={self.err!r})"
+
+
+class PlottexTest(unittest.TestCase):
+    """A test case with its own temporary directory, removed afterwards."""
+
+    def setUp(self):
+        # No '-' in the name: the program reads every '-' of an argument as '/'.
+        self.dir = tempfile.mkdtemp(prefix="plottex_e2e_")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def write(self, name, data):
+        path = os.path.join(self.dir, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data if isinstance(data, bytes) else data.encode())
+        return path
+
+    def read(self, name):
+        with open(os.path.join(self.dir, name), "rb") as f:
+            return f.read()
+
+    def files(self):
+        found = {}
+        for root, _, names in os.walk(self.dir):
+            for name in names:
+                path = os.path.join(root, name)
+                rel = os.path.relpath(path, self.dir)
+                if os.path.islink(path) or not os.path.isfile(path):
+                    found[rel] = None
+                else:
+                    with open(path, "rb") as f:
+                        found[rel] = f.read()
+        return found
+
+    def run_plottex(self, *args, stdin=b"", cwd=None, timeout=30, preexec_fn=None):
+        proc = subprocess.run([BINARY, *args], input=stdin, capture_output=True,
+                              cwd=cwd or self.dir, env=PINNED_ENV, timeout=timeout,
+                              start_new_session=True, preexec_fn=preexec_fn)
+        return Run(proc.returncode, proc.stdout, proc.stderr, self.files())
+
+    def assertOutput(self, run, body, code, err=b""):
+        """The whole stdout is the banner followed by body; stderr and the exit code as given."""
+        self.assertEqual(run.out, BANNER + body, run)
+        self.assertEqual(run.err, err, run)
+        self.assertEqual(run.code, code, run)

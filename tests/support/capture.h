@@ -1,0 +1,44 @@
+#pragma once
+// Console output and keys for unit tests: a sink that keeps the text and a scripted keyboard.
+
+#include <deque>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keys.h"
+
+/// Captures console output while it lives.
+class CapturedConsole : public ConsoleSink {
+ public:
+  CapturedConsole() { previous_ = set_console_sink(this); }
+  ~CapturedConsole() override { set_console_sink(previous_); }
+  void out(std::string_view text) override { out_ += text; }
+  void err(std::string_view text) override { err_ += text; }
+
+  std::string out_;
+  std::string err_;
+
+ private:
+  ConsoleSink* previous_;
+};
+
+/// Serves the given key codes in order, then Esc forever.
+class ScriptedKeys : public KeySource {
+ public:
+  explicit ScriptedKeys(std::deque<int> keys) : keys_(std::move(keys)) {
+    previous_ = set_key_source(this);
+  }
+  ~ScriptedKeys() override { set_key_source(previous_); }
+  int read_key() override {
+    ++reads_;
+    if (keys_.empty()) return k_key_escape;
+    int key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  int reads_ = 0;
+
+ private:
+  std::deque<int> keys_;
+  KeySource* previous_;
+};
