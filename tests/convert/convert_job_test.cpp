@@ -1,0 +1,73 @@
+#include "convert/convert_job.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "platform/sys.h"
+#include "support/capture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The first read of the input succeeds, every later one fails as a bad disk would.
+int reads_before_failure = 0;
+ssize_t failing_read(int fd, void* buffer, size_t count) {
+  if (reads_before_failure-- > 0) return ::read(fd, buffer, count > 8 ? 8 : count);
+  errno = EIO;
+  return -1;
+}
+
+void convert_with_failing_disk() {
+  ScopedTempDir dir;
+  dir.write("pts.txt", "1 2\n3 4\n5 6\n");
+  reads_before_failure = 1;
+  sys.read = failing_read;
+  ConversionSettings settings;
+  convert_file("PTS.TXT", settings);
+}
+
+TEST(ConvertFileDeathTest, ReadErrorIsReportedNotTakenForTheEnd) {
+  EXPECT_EXIT(convert_with_failing_disk(), testing::ExitedWithCode(2),
+              "   Error: Input/output error\n");
+}
+
+TEST(ConvertFile, NodeAndBlockRecordsIn3D) {
+  ScopedTempDir dir;
+  CapturedConsole console;
+  dir.write("n.txt", "1,2,3\n");
+  dir.write("b.txt", "10 20 30\n\n");
+  ConversionSettings settings;
+  settings.three_d = 1;
+  settings.output_mode = 'N';
+  convert_file("N.TXT", settings);
+  settings.output_mode = 'B';
+  std::snprintf(settings.block_name, sizeof settings.block_name, "%s", "C:\\BLK\\WIDGET");
+  settings.three_d = 0;
+  convert_file("B.TXT", settings);
+  EXPECT_EQ(dir.read("N.SCR"), "POINT\r\n1.000,2.000,3.000\r\n");
+  EXPECT_EQ(dir.read("B.SCR"), "INSERT\r\nC:\\BLK\\WIDGET\r\n10.000,20.000\r\n1\r\n1\r\n0\r\n");
+  EXPECT_EQ(console.out_,
+            "Processing 'N.TXT' . . . .\n   ... completed.\n"
+            "Processing 'B.TXT' . . . .\n   ... completed.\n");
+}
+
+TEST(ConvertFile, OtherExtensionIsNotedAndEmptyNodeScriptIsEmpty) {
+  ScopedTempDir dir;
+  CapturedConsole console;
+  dir.write("pts", "");
+  ConversionSettings settings;
+  settings.output_mode = 'N';
+  std::snprintf(settings.script_ext, sizeof settings.script_ext, "%s", "DAP");
+  convert_file("PTS", settings);
+  EXPECT_EQ(dir.read("PTS.DAP"), "");
+  EXPECT_EQ(console.out_,
+            "Processing 'PTS' . . . .\n   ... -x option; script file named 'PTS.DAP'.\n"
+            "   ... completed.\n");
+  std::snprintf(settings.script_ext, sizeof settings.script_ext, "%s", "scr");
+  console.out_.clear();
+  convert_file("PTS", settings);
+  EXPECT_EQ(console.out_, "Processing 'PTS' . . . .\n   ... completed.\n");
+}
+
+}  // namespace
