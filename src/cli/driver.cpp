@@ -1,5 +1,6 @@
 #include "cli/driver.h"
 
+#include "cli/arguments.h"
 #include "cli/option_handlers.h"
 #include "cli/option_scanner.h"
 #include "cli/settings.h"
@@ -29,6 +30,10 @@ void normalise_arguments(int argc, char** argv) {
 }
 
 void run(int argc, char** argv) {
+  // Wildcard names are expanded before anything is printed; the strings live for the whole run.
+  ArgumentVector arguments = expand_arguments(argc, argv);
+  argc = arguments.argc();
+  argv = arguments.argv();
   console_init();
   print_banner();
   run_startup_presentation();

@@ -1,0 +1,152 @@
+#include "cli/arguments.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <climits>
+#include <memory>
+#include <new>
+
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+
+namespace {
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+char lower_ascii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Reads the argument that starts at position (a quote there opens a quoted one) and leaves
+// position after the quote or blank that ended it.
+CommandLineArgument read_argument(std::string_view text, size_t& position) {
+  CommandLineArgument argument;
+  argument.quoted = text[position] == '"';
+  if (argument.quoted) ++position;
+  while (position < text.size()) {
+    char c = text[position++];
+    if (c == '\\' && position < text.size() && text[position] == '"') {
+      ++position;
+      argument.text += '"';
+      argument.escaped_quote = true;
+      continue;
+    }
+    // A quote closes a quoted argument and ends an unquoted one; it is dropped either way.
+    if (c == '"' || (!argument.quoted && is_blank(c))) break;
+    if ((c == '*' || c == '?') && !argument.escaped_quote) argument.expand = true;
+    argument.text += c;
+  }
+  return argument;
+}
+
+struct DirectoryCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+}  // namespace
+
+std::vector<CommandLineArgument> split_command_line(std::string_view text) {
+  std::vector<CommandLineArgument> arguments;
+  size_t position = 0;
+  for (;;) {
+    while (position < text.size() && is_blank(text[position])) ++position;
+    if (position == text.size()) return arguments;
+    arguments.push_back(read_argument(text, position));
+  }
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+  // On a mismatch after a '*', let that star take one more character and try again.
+  size_t p = 0;
+  size_t n = 0;
+  size_t star = std::string_view::npos;
+  size_t star_name = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      star_name = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || lower_ascii(pattern[p]) == lower_ascii(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++star_name;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> find_matching_files(std::string_view pattern) {
+  size_t cut = pattern.find_last_of("/\\:");
+  std::string_view prefix = cut == std::string_view::npos ? "" : pattern.substr(0, cut + 1);
+  std::string_view name_pattern = pattern.substr(prefix.size());
+  std::string directory = prefix.empty() ? "." : resolve_path(prefix);
+  std::vector<std::string> matches;
+  std::unique_ptr<DIR, DirectoryCloser> dir(opendir(directory.c_str()));
+  if (!dir) return matches;
+  std::string path = directory;
+  if (path.back() != '/') path += '/';
+  const size_t directory_length = path.size();
+  while (const struct dirent* entry = readdir(dir.get())) {
+    std::string_view name(entry->d_name);
+    if (name.front() == '.' || !wildcard_match(name_pattern, name)) continue;
+    path.resize(directory_length);
+    path += name;
+    struct stat info;  // stat, not lstat: a link to a regular file counts as one
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    std::string match(prefix);
+    match += name;
+    matches.push_back(std::move(match));
+  }
+  return matches;
+}
+
+ArgumentVector::ArgumentVector(std::pmr::memory_resource* memory)
+    : area_(memory), pointers_(memory) {}
+
+void ArgumentVector::append(std::string_view argument) {
+  area_.insert(area_.end(), argument.begin(), argument.end());
+  area_.push_back('\0');
+}
+
+void ArgumentVector::finish() {
+  size_t count = 0;
+  for (char c : area_) count += c == '\0';
+  if (count >= INT_MAX) throw std::bad_alloc();  // the count must fit the driver's int
+  pointers_.reserve(count + 1);
+  char* start = area_.data();
+  for (char& c : area_) {
+    if (c != '\0') continue;
+    pointers_.push_back(start);
+    start = &c + 1;
+  }
+  pointers_.push_back(nullptr);
+}
+
+ArgumentVector expand_arguments(int argc, char** argv, std::pmr::memory_resource* memory) {
+  try {
+    ArgumentVector arguments(memory);
+    arguments.append(argc > 0 && argv[0] ? argv[0] : "");
+    for (int i = 1; i < argc; ++i) {
+      std::string_view argument(argv[i]);
+      std::vector<std::string> matches;
+      if (argument.find_first_of("*?") != std::string_view::npos) {
+        matches = find_matching_files(argument);
+      }
+      if (matches.empty()) arguments.append(argument);
+      for (const std::string& match : matches) arguments.append(match);
+    }
+    arguments.finish();
+    return arguments;
+  } catch (const std::bad_alloc&) {
+    console_err("Abnormal program termination\r\n");
+    end_run(ExitCode::usage);
+  }
+}
