@@ -46,6 +46,7 @@ class ArgumentVector {
   /// Builds the vector of pointers, once, after the last append. Throws std::bad_alloc.
   void finish();
 
+  /// The number of strings and the vector of them with its closing null; valid after finish.
   int argc() const { return static_cast<int>(pointers_.size()) - 1; }
   char** argv() { return pointers_.data(); }
 
