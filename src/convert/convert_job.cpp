@@ -29,7 +29,10 @@ void convert_points(TextInput& input, ScriptFile& script, const ConversionSettin
   double x = 0, y = 0, z = 0;
   while (input.next_piece(piece, k_max_piece_length)) {
     if (!parse_point_line(piece, x, y, z, true, three_d, ignore_errors)) continue;
-    apply_scaling(settings, x, y, z);
+    if (!apply_scaling(settings, x, y, z)) {
+      report_refused_line(k_scaled_out_of_range, piece, ignore_errors);
+      continue;
+    }
     switch (settings.output_mode) {
       case 'B':
         write_insert(script, x, y, z, three_d, block_name);
@@ -64,10 +67,16 @@ void convert_file(std::string_view input_path, ConversionSettings& settings) {
     console_printf("   Will not overwrite existing file: '%s'.\n", script_name.c_str());
     end_run(ExitCode::refused);
   }
+  char mode = settings.scale_mode;
+  if (mode == 'Z' && settings.three_d == 0) {
+    // Possible when -2 follows -3 -saz: there are no z values to scale to.
+    console_beep(1);
+    console_out("   Error : Must use -3 with scaling option 'AZ'.  Exiting...\n");
+    end_run(ExitCode::refused);
+  }
   ScriptFile script;
   script.attach(open_or_exit(script_name, "wt"), script_name);
 
-  char mode = settings.scale_mode;
   if (mode == 'X' || mode == 'Y' || mode == 'Z') compute_auto_factors(settings, input);
   if (settings.output_mode == 'P') write_polyline_start(script);
   convert_points(input, script, settings);

@@ -82,12 +82,16 @@ void report_line_problem(const char* message, std::string_view copy, bool ignore
   if (!ignore_errors) end_run(ExitCode::problem);
 }
 
+void report_refused_line(const char* message, std::string_view piece, bool ignore_errors) {
+  if (!ignore_errors) console_beep(1);
+  report_line_problem(message, visible_line(piece), ignore_errors);
+}
+
 int parse_point_line(std::string_view piece, double& x, double& y, double& z, bool report,
                      bool three_d, bool ignore_errors) {
   LineStatus status = read_point(piece, three_d, x, y, z);
   if (status == LineStatus::point) return 1;
   if (status == LineStatus::empty || !report) return 0;
-  if (!ignore_errors) console_beep(1);
-  report_line_problem(line_problem_message(status), visible_line(piece), ignore_errors);
+  report_refused_line(line_problem_message(status), piece, ignore_errors);
   return 0;
 }

@@ -41,6 +41,10 @@ const char* line_problem_message(LineStatus status);
 /// quit policy it then ends the run with exit code 8.
 void report_line_problem(const char* message, std::string_view copy, bool ignore_errors);
 
+/// A problem with the line of piece under the error policy: one beep and the end of the run
+/// (exit code 8) under the quit policy, the "Skipping" line under ignore.
+void report_refused_line(const char* message, std::string_view piece, bool ignore_errors);
+
 /// Returns 1 when the piece gives a point, else 0. With report on, a problem line is reported:
 /// one beep and the end of the run under the quit policy, a "Skipping" line under ignore.
 int parse_point_line(std::string_view piece, double& x, double& y, double& z, bool report,

@@ -1,19 +1,69 @@
 #include "convert/scaling.h"
 
-void apply_scaling(const ConversionSettings& settings, double& x, double& y, double& z) {
-  if (settings.scale_mode == 'U') {
-    x *= settings.scale_uniform;
-    y *= settings.scale_uniform;
-    if (settings.three_d) z *= settings.scale_uniform;
-    return;
+#include <cmath>
+#include <string_view>
+
+#include "convert/line_reader.h"
+#include "platform/console.h"
+
+namespace {
+
+bool finite_point(double x, double y, double z, bool three_d) {
+  return std::isfinite(x) && std::isfinite(y) && (!three_d || std::isfinite(z));
+}
+
+}  // namespace
+
+bool apply_scaling(const ConversionSettings& settings, double& x, double& y, double& z) {
+  bool three_d = settings.three_d != 0;
+  bool uniform = settings.scale_mode == 'U';
+  x *= uniform ? settings.scale_uniform : settings.scale_factors[0];
+  y *= uniform ? settings.scale_uniform : settings.scale_factors[1];
+  if (three_d) z *= uniform ? settings.scale_uniform : settings.scale_factors[2];
+  return finite_point(x, y, z, three_d);
+}
+
+bool find_axis_maxima(TextInput& input, bool three_d, double& max_x, double& max_y, double& max_z) {
+  double maxima[3] = {0, 0, 0};
+  bool found = false;
+  std::string_view piece;
+  double point[3] = {0, 0, 0};
+  int axes = three_d ? 3 : 2;
+  while (input.next_piece(piece, k_max_piece_length)) {
+    if (!parse_point_line(piece, point[0], point[1], point[2], false, three_d, false)) continue;
+    for (int axis = 0; axis < axes; ++axis) {
+      // An equal value replaces the maximum, which leaves it as it was.
+      if (!found || !(maxima[axis] > point[axis])) maxima[axis] = point[axis];
+    }
+    found = true;
   }
-  x *= settings.scale_factors[0];
-  y *= settings.scale_factors[1];
-  if (settings.three_d) z *= settings.scale_factors[2];
+  input.rewind();
+  if (!found) return false;
+  max_x = maxima[0];
+  max_y = maxima[1];
+  if (three_d) max_z = maxima[2];
+  return true;
 }
 
 void compute_auto_factors(ConversionSettings& settings, TextInput& input) {
-  // Scale to fit arrives with the option handlers; until then the factors stay as they are.
-  (void)settings;
-  input.rewind();
+  bool three_d = settings.three_d != 0;
+  char reference = settings.scale_mode;
+  double maxima[3] = {0, 0, 0};
+  if (!find_axis_maxima(input, three_d, maxima[0], maxima[1], maxima[2])) return;
+  if (reference == 'Z' && !three_d) return;  // the conversion refuses this before it starts
+  int reference_index = reference - 'X';
+  int axes = three_d ? 3 : 2;
+  for (int axis = 0; axis < axes; ++axis) {
+    double& factor = settings.scale_factors[axis];
+    if (axis == reference_index) {
+      factor = 1.0;
+      continue;
+    }
+    factor = maxima[reference_index] / maxima[axis];
+    if (maxima[axis] == 0.0 || !std::isfinite(factor)) {
+      factor = 1.0;
+      console_printf("   Warning : Cannot scale %c-axis to fit; factor 1.0 used.  Continuing...\n",
+                     'X' + axis);
+    }
+  }
 }

@@ -5,9 +5,19 @@
 #include "convert/conversion_settings.h"
 #include "platform/text_input.h"
 
-/// Multiplies the point by the factors that settings.scale_mode selects; z only in 3-D.
-void apply_scaling(const ConversionSettings& settings, double& x, double& y, double& z);
+/// The line problem of a point that scaling takes beyond the range of a double.
+constexpr const char* k_scaled_out_of_range = "   Scaled value out of range in line";
 
-/// Under scale to fit ('X', 'Y' or 'Z'): reads the whole input once, sets the per-axis factors
-/// of settings from its maxima, and rewinds the input to its first byte.
+/// Multiplies the point by the factors that settings.scale_mode selects; z only in 3-D.
+/// Returns false when a scaled value is not a finite double.
+bool apply_scaling(const ConversionSettings& settings, double& x, double& y, double& z);
+
+/// Reads input to its end in the conversion's pieces, keeping the algebraically largest x, y
+/// and (in 3-D) z of the lines that give a point, then rewinds it (a failed rewind leaves
+/// input.error() set). Returns false, with the maxima untouched, when no line gives a point.
+bool find_axis_maxima(TextInput& input, bool three_d, double& max_x, double& max_y, double& max_z);
+
+/// Under scale to fit ('X', 'Y' or 'Z'; 'Z' only in 3-D): sets the per-axis factors from the
+/// maxima of input and leaves it rewound. A factor that cannot be formed becomes 1.0, with a
+/// warning; without an accepted line the factors stay as they are.
 void compute_auto_factors(ConversionSettings& settings, TextInput& input);

@@ -28,7 +28,13 @@ int TextInput::close() {
 }
 
 bool TextInput::rewind() {
-  if (fd_ < 0 || sys.lseek(fd_, 0, SEEK_SET) != 0) return false;
+  if (fd_ < 0 || sys.lseek(fd_, 0, SEEK_SET) != 0) {
+    // Reading on from where the stream stands would pass for a short file.
+    error_ = fd_ < 0 ? EBADF : errno;
+    at_end_ = true;
+    begin_ = end_;
+    return false;
+  }
   begin_ = end_ = 0;
   at_end_ = false;
   error_ = 0;

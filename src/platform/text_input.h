@@ -20,7 +20,8 @@ class TextInput {
   /// (after carriage returns are dropped). False at the end of the input or on a read error.
   bool next_piece(std::string_view& piece, size_t max_length);
 
-  /// Back to the first byte, with the end and error state cleared. False when seeking fails.
+  /// Back to the first byte, with the end and error state cleared. When seeking fails it
+  /// returns false and the stream stands at its end with error() set.
   bool rewind();
 
   /// The errno of a failed read, or 0.
