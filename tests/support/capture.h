@@ -1,6 +1,7 @@
 #pragma once
 // Console output and keys for unit tests: a sink that keeps the text and a scripted keyboard.
 
+#include <cstdio>
 #include <deque>
 #include <string>
 
@@ -17,6 +18,19 @@ class CapturedConsole : public ConsoleSink {
 
   std::string out_;
   std::string err_;
+
+ private:
+  ConsoleSink* previous_;
+};
+
+/// Sends standard output's text to standard error while it lives, so that a death test can
+/// match what a run printed before it ended.
+class ConsoleToStderr : public ConsoleSink {
+ public:
+  ConsoleToStderr() { previous_ = set_console_sink(this); }
+  ~ConsoleToStderr() override { set_console_sink(previous_); }
+  void out(std::string_view text) override { err(text); }
+  void err(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
 
  private:
   ConsoleSink* previous_;
