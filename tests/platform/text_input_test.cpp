@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,20 @@ TEST(TextInput, RewindStartsAgain) {
   ASSERT_TRUE(input.rewind());
   ASSERT_TRUE(input.next_piece(piece, 134));
   EXPECT_EQ(piece, "1\n");
+}
+
+TEST(TextInput, FailedRewindIsAnErrorNotAShortFile) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);  // a pipe cannot seek
+  ASSERT_EQ(::write(ends[1], "1\n2\n", 4), 4);
+  ::close(ends[1]);
+  TextInput input;
+  input.attach(ends[0]);
+  std::string_view piece;
+  ASSERT_TRUE(input.next_piece(piece, 2));
+  EXPECT_FALSE(input.rewind());
+  EXPECT_EQ(input.error(), ESPIPE);
+  EXPECT_FALSE(input.next_piece(piece, 134));
 }
 
 }  // namespace
