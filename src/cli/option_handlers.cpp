@@ -70,14 +70,19 @@ void show_usage_then_help() {
   show_help_and_end();
 }
 
+// extension has at most 3 characters.
+void store_extension(std::string_view extension) {
+  extension.copy(conversion_settings.script_ext, extension.size());
+  conversion_settings.script_ext[extension.size()] = '\0';
+}
+
 void set_extension() {
   std::string_view value = value_of_option();
   if (!valid_extension(value)) {
     refuse_option("Invalid extension for -x option", value);
     return;
   }
-  value.copy(conversion_settings.script_ext, value.size());
-  conversion_settings.script_ext[value.size()] = '\0';
+  store_extension(value);
 }
 
 struct OptionRow {
@@ -98,7 +103,7 @@ constexpr OptionRow k_option_rows[] = {
     {'2', [] { conversion_settings.three_d = 0; }},
     {'I', [] { conversion_settings.ignore_errors = 1; }},
     {'Q', [] { conversion_settings.ignore_errors = 0; }},
-    {'G', [] { std::string_view("SCR").copy(conversion_settings.script_ext, 4); }},
+    {'G', [] { store_extension("SCR"); }},
     {'X', set_extension},
     {'S', [] { parse_scale_option(value_of_option()); }},
     {'H', show_help_and_end},

@@ -56,6 +56,7 @@ TEST_F(OptionHandlers, EachLetterChangesOnlyItsField) {
       {{"XDAP"}, [](ConversionSettings& s) { std::snprintf(s.script_ext, 4, "DAP"); }, ""},
       {{"XD"}, [](ConversionSettings& s) { std::snprintf(s.script_ext, 4, "D"); }, ""},
       {{"XDAP", "G"}, [](ConversionSettings&) {}, ""},
+      {{"XD", "G"}, [](ConversionSettings&) {}, ""},
       {{"I", "XLONG"},
        [](ConversionSettings& s) { s.ignore_errors = 1; },
        "Invalid extension for -x option 'LONG': Option Ignored.  Continuing...\n"},
