@@ -1,0 +1,242 @@
+#include "preview/preview_run.h"
+
+#include <fcntl.h>
+#include <getopt.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/sys.h"
+#include "preview/picture_layout.h"
+#include "preview/safe_text.h"
+#include "preview/script_reader.h"
+#include "preview/svg_writer.h"
+
+#ifndef PLOTTEX_VERSION
+#define PLOTTEX_VERSION "unknown"
+#endif
+
+namespace {
+
+enum ExitCode { k_exit_done = 0, k_exit_failed = 1, k_exit_usage = 2 };
+
+constexpr const char* k_usage =
+    "Usage: plottex-preview [OPTION]... SCRIPT [SVG]\n"
+    "Draws what a plottex script draws (polylines, nodes and block insertions) as an SVG\n"
+    "picture, written to the new file SVG or to standard output.\n"
+    "\n"
+    "  -w, --width N   width of the picture in pixels, 100 to 20000 (default 800)\n"
+    "  -h, --help      show this help and exit\n"
+    "      --version   show the version and exit\n"
+    "\n"
+    "Exit status: 0 picture written, 1 faulty script or a file that cannot be read or\n"
+    "written (an existing SVG is never replaced), 2 faulty command line.\n";
+
+void report(const std::string& message) {
+  std::string line = "plottex-preview: " + message + "\n";
+  write_all(STDERR_FILENO, line.data(), line.size());
+}
+
+int usage_error(const std::string& message) {
+  report(message);
+  report("try 'plottex-preview --help'");
+  return k_exit_usage;
+}
+
+// The temporary file beside the SVG while it is written; removed if a signal ends the run.
+char g_temporary[4096];
+
+void remove_temporary_and_die(int signal_number) {
+  if (g_temporary[0]) unlink(g_temporary);
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+void guard_temporary(const std::string& path) {
+  std::snprintf(g_temporary, sizeof g_temporary, "%s", path.c_str());
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    signal(signal_number, remove_temporary_and_die);
+  }
+}
+
+void drop_temporary() {
+  if (g_temporary[0]) unlink(g_temporary);
+  g_temporary[0] = '\0';
+}
+
+// A new file beside target, named after it, that no other file or link holds.
+int create_temporary(const std::string& target, std::string& path) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path = target + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
+    int fd = create_new_file(path);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Gives the temporary file the target's name unless that name has been taken meanwhile.
+int rename_without_replacing(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // File systems without that flag still refuse a link to a name that exists.
+  if (link(from.c_str(), to.c_str()) != 0) return -1;
+  unlink(from.c_str());
+  return 0;
+}
+
+bool read_width(const char* text, int& width) {
+  const char* end = text + std::strlen(text);
+  auto [stop, error] = std::from_chars(text, end, width);
+  return error == std::errc() && stop == end && width >= k_min_width && width <= k_max_width;
+}
+
+bool same_summary(const ScriptSummary& a, const ScriptSummary& b) {
+  return a.vertices == b.vertices && a.nodes == b.nodes && a.blocks == b.blocks &&
+         a.has_z == b.has_z && std::memcmp(a.min, b.min, sizeof a.min) == 0 &&
+         std::memcmp(a.max, b.max, sizeof a.max) == 0;
+}
+
+std::string final_component(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct Request {
+  std::string script;
+  std::string svg;  // empty: standard output
+  int width = k_default_width;
+};
+
+// The second pass: writes the picture of the script, whose first pass gave summary, to out.
+// Returns the exit code, having reported.
+int draw(int in, const ScriptSummary& summary, const Request& request, int out,
+         const std::string& shown_script, const std::string& shown_svg) {
+  if (sys.lseek(in, 0, SEEK_SET) != 0) {
+    report(shown_script + ": cannot read it again: " + std::strerror(errno));
+    return k_exit_failed;
+  }
+  SvgWriter writer(out, summary, fit_picture(summary, request.width),
+                   final_component(resolve_path(request.script)));
+  ReadResult second = read_script(in, writer);
+  int error = writer.finish();
+  // The extents of the first pass fix the picture; a file changed since then would not fit.
+  if (!second.ok || !same_summary(summary, writer.seen())) {
+    report(shown_script + ": changed while it was read");
+    return k_exit_failed;
+  }
+  if (error != 0) {
+    report(shown_svg + ": cannot write: " + std::strerror(error));
+    return k_exit_failed;
+  }
+  return k_exit_done;
+}
+
+// Writes the picture into a temporary file beside the SVG and gives it the SVG's name only when
+// it is complete, so that a failure leaves no file behind.
+int write_svg_file(int in, const ScriptSummary& summary, const Request& request,
+                   const std::string& shown_script) {
+  std::string shown_svg = printable_text(request.svg);
+  std::string temporary;
+  int out = create_temporary(request.svg, temporary);
+  if (out < 0) {
+    report(shown_svg + ": cannot create: " + std::strerror(errno));
+    return k_exit_failed;
+  }
+  guard_temporary(temporary);
+  int code = draw(in, summary, request, out, shown_script, shown_svg);
+  if (code == k_exit_done && (fsync(out) != 0 || sys.close(out) != 0)) {
+    report(shown_svg + ": cannot write: " + std::strerror(errno));
+    code = k_exit_failed;
+  } else if (code != k_exit_done) {
+    sys.close(out);
+  }
+  if (code == k_exit_done && rename_without_replacing(temporary, request.svg) != 0) {
+    report(shown_svg + (errno == EEXIST ? ": file exists; will not overwrite it"
+                                        : ": cannot create: " + std::string(std::strerror(errno))));
+    code = k_exit_failed;
+  }
+  drop_temporary();
+  return code;
+}
+
+int preview(const Request& request) {
+  struct stat info;
+  if (!request.svg.empty() && lstat(request.svg.c_str(), &info) == 0) {
+    report(printable_text(request.svg) + ": file exists; will not overwrite it");
+    return k_exit_failed;
+  }
+  std::string shown_script = printable_text(request.script);
+  int in = open_for_reading(resolve_path(request.script));
+  if (in < 0) {
+    report(shown_script + ": cannot open: " + std::strerror(errno));
+    return k_exit_failed;
+  }
+  // The first pass checks the whole script before anything is written, and gives the extents.
+  ScriptSummary summary;
+  ReadResult first = read_script(in, summary);
+  int code = k_exit_failed;
+  if (!first.ok) {
+    report(shown_script + ":" + std::to_string(first.line) + ": " + first.problem);
+  } else if (request.svg.empty()) {
+    code = draw(in, summary, request, STDOUT_FILENO, shown_script, "standard output");
+  } else {
+    code = write_svg_file(in, summary, request, shown_script);
+  }
+  sys.close(in);
+  return code;
+}
+
+}  // namespace
+
+int run_preview(int argc, char** argv) {
+  static const option k_options[] = {{"width", required_argument, nullptr, 'w'},
+                                     {"help", no_argument, nullptr, 'h'},
+                                     {"version", no_argument, nullptr, 'V'},
+                                     {nullptr, 0, nullptr, 0}};
+  Request request;
+  opterr = 0;
+  optind = 0;  // also starts getopt afresh when the command runs more than once in a process
+  // '+': options come before the file names, whatever the environment says.
+  for (int letter; (letter = getopt_long(argc, argv, "+:hw:", k_options, nullptr)) != -1;) {
+    // An unknown letter may stand inside a group; a long option is reported as it was given.
+    std::string given = letter == '?' && optopt != 0
+                            ? printable_text(std::string("-") + static_cast<char>(optopt))
+                            : printable_text(argv[optind - 1]);
+    switch (letter) {
+      case 'h':
+        write_all(STDOUT_FILENO, k_usage, std::strlen(k_usage));
+        return k_exit_done;
+      case 'V': {
+        std::string version = "plottex-preview " PLOTTEX_VERSION "\n";
+        write_all(STDOUT_FILENO, version.data(), version.size());
+        return k_exit_done;
+      }
+      case 'w':
+        if (!read_width(optarg, request.width)) {
+          return usage_error("bad width '" + printable_text(optarg) +
+                             "': a whole number of pixels from 100 to 20000");
+        }
+        break;
+      case ':':
+        return usage_error("option '" + given + "' needs a value");
+      default:
+        return usage_error("unknown option '" + given + "'");
+    }
+  }
+  int operands = argc - optind;
+  if (operands < 1 || operands > 2) {
+    return usage_error(operands < 1 ? "no script file named" : "too many file names");
+  }
+  request.script = argv[optind];
+  if (operands == 2) request.svg = argv[optind + 1];
+  if (request.script.empty() || (operands == 2 && request.svg.empty())) {
+    return usage_error("empty file name");
+  }
+  return preview(request);
+}
