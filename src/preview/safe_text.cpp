@@ -40,7 +40,7 @@ std::string printable_text(std::string_view text) {
     size_t length = utf8_sequence(text, i, code);
     if (length == 0 || is_unsafe(code)) {
       out += '?';
-      i += 1;
+      i += length == 0 ? 1 : length;
     } else {
       out.append(text.substr(i, length));
       i += length;

@@ -1,0 +1,82 @@
+#include "preview/picture_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+ScriptSummary extents(double min_x, double min_y, double max_x, double max_y) {
+  ScriptSummary summary;
+  summary.points = 2;
+  summary.min[0] = min_x;
+  summary.min[1] = min_y;
+  summary.max[0] = max_x;
+  summary.max[1] = max_y;
+  return summary;
+}
+
+struct FitCase {
+  ScriptSummary summary;
+  int width, height;
+};
+
+TEST(PictureLayout, FitsTheExtentsInsideTheMarginWithYUp) {
+  const FitCase cases[] = {
+      {extents(0, 0, 100, 50), 800, 440},  // proportions kept: 720 x 360 inside 40
+      {extents(-3, 7, -1, 8), 400, 220},   // 360 x 180 inside 20
+      {extents(0, 0, 100, 0), 800, 260},   // a level line: a quarter of the width high
+      {extents(5, 0, 5, 100), 800, 1520},  // an upright line: twice the width high
+      {extents(-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX), 800, 800},  // spans beyond a double
+      {extents(1e300, 1e-300, 1e300, 1e-300), 800, 800},          // one place
+      {ScriptSummary{}, 100, 100},
+  };
+  for (const FitCase& c : cases) {
+    PictureLayout layout = fit_picture(c.summary, c.width);
+    EXPECT_EQ(layout.width, c.width);
+    EXPECT_EQ(layout.height, c.height);
+    double left = layout.to_x(c.summary.min[0]), right = layout.to_x(c.summary.max[0]);
+    double bottom = layout.to_y(c.summary.min[1]), top = layout.to_y(c.summary.max[1]);
+    for (double value : {left, right, top, bottom}) ASSERT_TRUE(std::isfinite(value));
+    EXPECT_GE(left, layout.margin - 1e-9);
+    EXPECT_LE(right, layout.width - layout.margin + 1e-9);
+    EXPECT_GE(top, layout.margin - 1e-9);
+    EXPECT_LE(bottom, layout.height - layout.margin + 1e-9);
+    EXPECT_LE(top, bottom);  // larger y is higher up, at a smaller picture y
+    // Centred, and filling the width or the height.
+    EXPECT_NEAR(left + right, layout.width, 1e-6);
+    EXPECT_NEAR(top + bottom, layout.height, 1e-6);
+    bool fills = std::fabs(right - left - layout.inner_width) < 1e-6 ||
+                 std::fabs(bottom - top - layout.inner_height) < 1e-6;
+    EXPECT_TRUE(fills || c.summary.min[0] == c.summary.max[0]);
+  }
+}
+
+TEST(PictureLayout, OneScaleForBothAxes) {
+  for (int width : {100, 500, 20000}) {
+    PictureLayout layout = fit_picture(extents(0, 0, 30, 40), width);
+    EXPECT_NEAR((layout.to_x(30) - layout.to_x(0)) / 30, (layout.to_y(0) - layout.to_y(40)) / 40,
+                1e-9);
+  }
+}
+
+TEST(PictureLayout, GridAtRoundDistances) {
+  PictureLayout layout = fit_picture(extents(0, 0, 100, 50), 800);  // 7.2 pixels a unit
+  GridLines grid = grid_lines(layout);
+  // 800 pixels are 111 units: lines every 20 units from -5.6 to 105.6 across, -5.6 to 55.6 up.
+  ASSERT_EQ(grid.xs.size(), 6u);
+  ASSERT_EQ(grid.ys.size(), 3u);
+  EXPECT_DOUBLE_EQ(grid.xs[0], layout.to_x(0));
+  EXPECT_DOUBLE_EQ(grid.xs[5], layout.to_x(100));
+  EXPECT_DOUBLE_EQ(grid.ys[0], layout.to_y(0));
+  EXPECT_DOUBLE_EQ(grid.ys[2], layout.to_y(40));
+}
+
+TEST(PictureLayout, NoGridWhereLinesCannotBeToldApart) {
+  EXPECT_TRUE(grid_lines(fit_picture(extents(1e300, 1, 1e300, 1), 800)).xs.empty());
+  GridLines huge = grid_lines(fit_picture(extents(-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX), 800));
+  EXPECT_TRUE(huge.xs.empty() && huge.ys.empty());
+}
+
+}  // namespace
