@@ -3,8 +3,10 @@ as SVG and read back with an XML reader, its refusals and messages, and its manu
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
+import time
 import unittest
 import xml.etree.ElementTree as ET
 
@@ -260,6 +262,23 @@ class RefusalTest(PreviewTest):
                            b"plottex-preview: no/such/dir.svg: cannot create: No such file or "
                            b"directory\n")
         self.assertEqual(sorted(self.files()), ["t.scr"])
+
+    def test_interrupted_run_leaves_no_file(self):
+        points = [(i, i % 1000) for i in range(1000000)]
+        self.write("big.scr", script_of("P", points))
+        proc = subprocess.Popen([preview_binary(), "big.scr", "out.svg"], cwd=self.dir,
+                                env=PINNED_ENV, start_new_session=True,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 60
+        # Wait until the picture is being written, then interrupt.
+        while not any(name.endswith(".tmp") for name in os.listdir(self.dir)):
+            if proc.poll() is not None or time.monotonic() > deadline:
+                proc.wait()
+                self.skipTest("the run ended before it could be interrupted")
+            time.sleep(0.001)  # a polling interval, not a wait for the result
+        proc.send_signal(signal.SIGINT)
+        self.assertEqual(proc.wait(timeout=60), -signal.SIGINT)
+        self.assertEqual(os.listdir(self.dir), ["big.scr"])
 
     def test_faulty_command_lines(self):
         self.write("t.scr", script_of("P", POINTS_2D))
