@@ -150,15 +150,21 @@ int write_svg_file(int in, const ScriptSummary& summary, const Request& request,
   }
   guard_temporary(temporary);
   int code = draw(in, summary, request, out, shown_script, shown_svg);
-  if (code == k_exit_done && (fsync(out) != 0 || sys.close(out) != 0)) {
-    report(shown_svg + ": cannot write: " + std::strerror(errno));
+  // The data must be on the disk before the name is, or a crash could leave an empty picture.
+  int synced = code == k_exit_done ? fsync(out) : 0;
+  int error = errno;
+  if (sys.close(out) != 0 && synced == 0) {
+    synced = -1;
+    error = errno;
+  }
+  if (code == k_exit_done && synced != 0) {
+    report(shown_svg + ": cannot write: " + std::strerror(error));
     code = k_exit_failed;
-  } else if (code != k_exit_done) {
-    sys.close(out);
   }
   if (code == k_exit_done && rename_without_replacing(temporary, request.svg) != 0) {
-    report(shown_svg + (errno == EEXIST ? ": file exists; will not overwrite it"
-                                        : ": cannot create: " + std::string(std::strerror(errno))));
+    error = errno;
+    report(shown_svg + (error == EEXIST ? ": file exists; will not overwrite it"
+                                        : ": cannot create: " + std::string(std::strerror(error))));
     code = k_exit_failed;
   }
   drop_temporary();
