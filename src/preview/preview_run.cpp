@@ -109,7 +109,8 @@ std::string final_component(const std::string& path) {
 
 struct Request {
   std::string script;
-  std::string svg;  // empty: standard output
+  std::string found_script;  // the script's name on disk, found without regard to case
+  std::string svg;           // empty: standard output
   int width = k_default_width;
 };
 
@@ -122,7 +123,7 @@ int draw(int in, const ScriptSummary& summary, const Request& request, int out,
     return k_exit_failed;
   }
   SvgWriter writer(out, summary, fit_picture(summary, request.width),
-                   final_component(resolve_path(request.script)));
+                   final_component(request.found_script));
   ReadResult second = read_script(in, writer);
   int error = writer.finish();
   // The extents of the first pass fix the picture; a file changed since then would not fit.
@@ -171,14 +172,20 @@ int write_svg_file(int in, const ScriptSummary& summary, const Request& request,
   return code;
 }
 
-int preview(const Request& request) {
+int preview(Request& request) {
   struct stat info;
   if (!request.svg.empty() && lstat(request.svg.c_str(), &info) == 0) {
     report(printable_text(request.svg) + ": file exists; will not overwrite it");
     return k_exit_failed;
   }
   std::string shown_script = printable_text(request.script);
-  int in = open_for_reading(resolve_path(request.script));
+  // A name as typed is tried first: a backslash or a letter's case may be part of it.
+  request.found_script = request.script;
+  int in = open_for_reading(request.found_script);
+  if (in < 0 && errno == ENOENT) {
+    request.found_script = resolve_path(request.script);
+    in = open_for_reading(request.found_script);
+  }
   if (in < 0) {
     report(shown_script + ": cannot open: " + std::strerror(errno));
     return k_exit_failed;

@@ -194,6 +194,9 @@ class RoundTripTest(PreviewTest):
     def test_script_name_in_any_letter_case(self):
         self.write("PTS.SCR", script_of("P", POINTS_2D))
         self.assertTrue(self.preview("pts.scr").title.startswith("PTS.SCR: "))
+        os.remove(os.path.join(self.dir, "out.svg"))
+        self.write("a\\b.scr", script_of("N", POINTS_2D))  # a name as typed comes first
+        self.assertTrue(self.preview("a\\b.scr").title.startswith("a\\b.scr: 0 vertices, 4"))
 
     def test_names_in_the_picture_are_escaped_and_printable(self):
         self.write("a&\x1b.scr", script_of("B", POINTS_2D[:1], block="<W&\u00e9>"))
