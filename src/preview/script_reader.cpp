@@ -9,7 +9,6 @@
 ReadResult read_script(int fd, ItemSink& sink) {
   LineSource lines(fd);
   ScriptParser parser;
-  ReadResult result;
   std::string_view line;
   for (;;) {
     LineStatus status = lines.next(line);
@@ -27,7 +26,7 @@ ReadResult read_script(int fd, ItemSink& sink) {
     if (parser.item().kind != ItemKind::none) sink.take(parser.item());
   }
   if (!parser.finish()) return {false, parser.problem_line(), parser.problem()};
-  return result;
+  return {};
 }
 
 void ScriptSummary::take(const ScriptItem& item) {
