@@ -1,6 +1,8 @@
 #include "preview/svg_writer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 
 #include "convert/number_text.h"
 #include "platform/sys.h"
@@ -80,9 +82,15 @@ SvgWriter::SvgWriter(int fd, const ScriptSummary& summary, const PictureLayout& 
     append_number(out_, y);
     out_ += "\"/>\n";
   }
+  std::string extents = extents_text(summary);
+  // A monospace glyph is about 0.6 of its size wide: a smaller size keeps a long text inside.
+  double room = layout.width - 8;
+  double font_size = std::min(11.0, room / (0.6 * static_cast<double>(extents.size())));
   out_ += "</g>\n<text x=\"4\" y=\"" + std::to_string(layout.height - 5) +
-          "\" font-family=\"monospace\" font-size=\"11\" fill=\"#707070\">";
-  out_ += extents_text(summary);
+          "\" font-family=\"monospace\" font-size=\"";
+  append_number(out_, std::floor(font_size * 10) / 10);
+  out_ += "\" fill=\"#707070\">";
+  out_ += extents;
   out_ += "</text>\n";
 }
 
