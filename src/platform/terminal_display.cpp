@@ -1,0 +1,85 @@
+#include <sys/ioctl.h>
+#include <chrono>
+#include <thread>
+
+#include "platform/screen_display.h"
+#include "platform/screen_render.h"
+#include "platform/terminal.h"
+
+namespace {
+
+// A change and the bytes that undo it. Each undo begins with CAN, which cancels an escape
+// sequence that a signal may have cut short.
+struct TerminalChange {
+  const char* enter;
+  const char* undo;
+};
+
+constexpr TerminalChange k_changes[] = {
+    {"\x1b[?1049h", "\x18\x1b[0m\x1b[?1049l"},  // alternate screen; leaving restores the cursor
+    {"\x1b[?25l", "\x18\x1b[?25h"},             // cursor hidden
+    {"\x1b[?7l", "\x18\x1b[?7h"},               // no wrap at the right margin
+};
+
+// Frames closer together than this would be lost to the eye (a window sliding in ten moves).
+constexpr auto k_frame_interval = std::chrono::milliseconds(12);
+
+class TerminalDisplay : public ScreenDisplay {
+ public:
+  void begin() override {
+    if (active_ || terminal_fd() < 0) return;
+    terminal_enter_raw();
+    for (const TerminalChange& change : k_changes) {
+      terminal_write(change.enter);
+      terminal_push_undo(change.undo);
+    }
+    active_ = true;
+    have_frame_ = false;
+  }
+
+  void show(const TextScreen& screen) override {
+    if (!active_) return;
+    int rows = k_screen_rows;
+    int columns = k_screen_columns;
+    struct winsize size = {};
+    if (ioctl(terminal_fd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      rows = size.ws_row;
+      columns = size.ws_col;
+    }
+    std::string bytes;
+    if (rows != rows_ || columns != columns_) {
+      bytes = "\x1b[0m\x1b[2J";  // a resized terminal may have kept or lost anything
+      have_frame_ = false;
+      rows_ = rows;
+      columns_ = columns;
+    }
+    bytes += render_frame(have_frame_ ? &shown_ : nullptr, screen, rows, columns);
+    if (bytes.empty()) return;
+    std::this_thread::sleep_until(last_frame_ + k_frame_interval);
+    terminal_write(bytes);
+    last_frame_ = std::chrono::steady_clock::now();
+    shown_ = screen;
+    have_frame_ = true;
+  }
+
+  void end() override {
+    if (!active_) return;
+    for (size_t i = 0; i < std::size(k_changes); ++i) terminal_pop_undo();
+    active_ = false;
+  }
+
+ private:
+  bool active_ = false;
+  bool have_frame_ = false;
+  int rows_ = 0;
+  int columns_ = 0;
+  TextScreen shown_;
+  std::chrono::steady_clock::time_point last_frame_;
+};
+
+}  // namespace
+
+ScreenDisplay& terminal_display() {
+  static TerminalDisplay display;
+  return display;
+}
