@@ -186,12 +186,6 @@ TEST(Presentation, OnlyEscEndsTheWaitAtThePrompt) {
   EXPECT_EQ(screen_text(run.keys.screens_.front(), 16, 38, 1, 26), " Press [Esc] to finish... ");
 }
 
-class StderrConsole : public ConsoleSink {
- public:
-  void out(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
-  void err(std::string_view text) override { out(text); }
-};
-
 class ReleaseReportingDisplay : public RecordingDisplay {
  public:
   void end() override { std::fputs("[display handed back]", stderr); }
@@ -208,8 +202,7 @@ std::string regex_quote(const std::string& text) {
 
 // Fills the window table but for free_slots, then runs the presentation.
 void run_with_free_windows(int free_slots) {
-  StderrConsole console;
-  set_console_sink(&console);
+  ConsoleToStderr console;
   for (int i = 0; i < k_max_windows - free_slots; ++i) wn_create(WN_BORDERLESS, 0, 0, 1, 1, 7, 7);
   FakeClock clock;
   WatchingKeys keys({});
