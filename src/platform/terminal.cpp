@@ -13,7 +13,7 @@ namespace {
 constexpr int k_not_opened = -2;
 int tty = k_not_opened;
 
-bool raw_active = false;
+volatile sig_atomic_t raw_active = 0;  // read by the signal handler
 struct termios saved_modes;
 
 // A fixed stack, so that the signal handler can walk it without allocating.
@@ -75,8 +75,11 @@ bool terminal_enter_raw() {
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(tty, TCSANOW, &raw) != 0) return false;
-  raw_active = true;
+  raw_active = 1;  // before the change, so that a signal arriving meanwhile restores it
+  if (tcsetattr(tty, TCSANOW, &raw) != 0) {
+    raw_active = 0;
+    return false;
+  }
   return true;
 }
 
@@ -92,15 +95,16 @@ void terminal_push_undo(std::string_view bytes) {
 
 void terminal_pop_undo() {
   if (undo_count == 0) return;
-  undo_count = undo_count - 1;
-  const UndoEntry& entry = undo_stack[undo_count];
+  // Written before it is dropped: a signal in between writes it once more rather than never.
+  const UndoEntry& entry = undo_stack[undo_count - 1];
   write_tty(entry.bytes, static_cast<size_t>(entry.length));
+  undo_count = undo_count - 1;
 }
 
 void terminal_restore() {
   while (undo_count > 0) terminal_pop_undo();
   if (raw_active) {
-    raw_active = false;
     tcsetattr(tty, TCSADRAIN, &saved_modes);
+    raw_active = 0;
   }
 }

@@ -30,8 +30,9 @@ class TerminalDisplay : public ScreenDisplay {
     if (active_ || terminal_fd() < 0) return;
     terminal_enter_raw();
     for (const TerminalChange& change : k_changes) {
-      terminal_write(change.enter);
+      // The undo first: a signal between the two then undoes a change not yet made, harmlessly.
       terminal_push_undo(change.undo);
+      terminal_write(change.enter);
     }
     active_ = true;
     have_frame_ = false;
