@@ -9,7 +9,7 @@
 
 namespace {
 
-struct WindowSpec {
+struct WindowPlan {
   int style;
   int row;
   int column;
@@ -20,16 +20,16 @@ struct WindowSpec {
   const char* failure;  // null: the presentation goes on without the window
 };
 
-constexpr WindowSpec k_backdrop = {
+constexpr WindowPlan k_backdrop = {
     WN_EXPANDING, 0, 0, 78, 23, 0x77, 0x77, "\nFATAL Error - cannot open entire window 1....\n"};
-constexpr WindowSpec k_sliding_box = {0, 0, 0, 24, 5, 0x57, 0x55, nullptr};
-constexpr WindowSpec k_copyright = {
+constexpr WindowPlan k_sliding_box = {0, 0, 0, 24, 5, 0x57, 0x55, nullptr};
+constexpr WindowPlan k_copyright = {
     WN_SHADOWED, 16, 5, 24, 5, 0x57, 0x55, "\nFATAL Error - cannot open copyright window....\n"};
-constexpr WindowSpec k_author = {0, 19,   44,   32,
+constexpr WindowPlan k_author = {0, 19,   44,   32,
                                  3, 0x0C, 0x0F, "\nFATAL Error - cannot open author window....\n"};
-constexpr WindowSpec k_program_info = {
+constexpr WindowPlan k_program_info = {
     0, 1, 8, 59, 11, 0x2F, 0x27, "\nFATAL Error - cannot open program info window....\n"};
-constexpr WindowSpec k_prompt = {0, 15,   37,   26,
+constexpr WindowPlan k_prompt = {0, 15,   37,   26,
                                  1, 0x4F, 0x47, "\nFATAL Error - cannot open [Esc] window....\n"};
 
 constexpr int k_slide_steps = 10;
@@ -63,14 +63,14 @@ constexpr InfoLine k_info_lines[] = {
 
 constexpr const char* k_prompt_text = " Press [Esc] to finish... ";
 
-TextWindow open_window(const WindowSpec& spec) {
-  TextWindow window = wn_create(spec.style, spec.row, spec.column, spec.width, spec.height,
-                                spec.attribute, spec.border_attribute);
-  if (!window && spec.failure) {
+TextWindow open_window(const WindowPlan& plan) {
+  TextWindow window = wn_create(plan.style, plan.row, plan.column, plan.width, plan.height,
+                                plan.attribute, plan.border_attribute);
+  if (!window && plan.failure) {
     // The drawing stays in the kit, but the terminal's own screen comes back first, so that the
     // message is seen there and the shell is not left on the alternate screen.
     wn_release_display();
-    console_out(spec.failure);
+    console_out(plan.failure);
     end_run(ExitCode::window_failed);
   }
   return window;
