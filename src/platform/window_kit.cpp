@@ -219,6 +219,11 @@ void wn_release_display() {
   kit.set_up = false;
 }
 
+void wn_clear_screen() {
+  kit.screen.fill(Cell{});
+  show();
+}
+
 TextWindow wn_create(int style, int row, int column, int width, int height, int attribute,
                      int border_attribute) {
   bool border = style != WN_BORDERLESS;

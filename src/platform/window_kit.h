@@ -30,6 +30,10 @@ void wn_shutdown();
 /// fatal error, so that its message is seen on the normal screen.
 void wn_release_display();
 
+/// Blanks the whole screen (blanks in 0x07), as setting the display's text mode does. Windows
+/// still open keep their handles but no longer show.
+void wn_clear_screen();
+
 /// Opens a window whose outer top-left corner is (row, column) and whose interior is width x
 /// height, cleared in attribute, with a double-line border in border_attribute unless borderless.
 /// Returns null, drawing nothing, when row + height + b > 25 or column + width + b > 80 (b = 2

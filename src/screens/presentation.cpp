@@ -6,19 +6,9 @@
 #include "platform/keys.h"
 #include "platform/terminal.h"
 #include "platform/window_kit.h"
+#include "screens/window_plan.h"
 
 namespace {
-
-struct WindowPlan {
-  int style;
-  int row;
-  int column;
-  int width;
-  int height;
-  int attribute;
-  int border_attribute;
-  const char* failure;  // null: the presentation goes on without the window
-};
 
 constexpr WindowPlan k_backdrop = {
     WN_EXPANDING, 0, 0, 78, 23, 0x77, 0x77, "\nFATAL Error - cannot open entire window 1....\n"};
@@ -62,19 +52,6 @@ constexpr InfoLine k_info_lines[] = {
 };
 
 constexpr const char* k_prompt_text = " Press [Esc] to finish... ";
-
-TextWindow open_window(const WindowPlan& plan) {
-  TextWindow window = wn_create(plan.style, plan.row, plan.column, plan.width, plan.height,
-                                plan.attribute, plan.border_attribute);
-  if (!window && plan.failure) {
-    // The drawing stays in the kit, but the terminal's own screen comes back first, so that the
-    // message is seen there and the shell is not left on the alternate screen.
-    wn_release_display();
-    console_out(plan.failure);
-    end_run(ExitCode::window_failed);
-  }
-  return window;
-}
 
 void present(Clock& clock) {
   wn_setup();

@@ -260,7 +260,8 @@ TEST(OptionHandlersDeathTest, RefusalsEndTheRunUnderTheQuitPolicy) {
       {{"SAZ", "3"},
        9,
        "^\a   Error : Must use -3 with scaling option 'AZ'\\.  Exiting\\.\\.\\.\n$"},
-      {{"H"}, 3, "^$"},
+      // Help without a console: there is no display to show it on.
+      {{"H"}, 9, "^\nGraphics error: Graphics hardware not detected\n$"},
   };
   for (const Exit& c : cases) {
     EXPECT_EXIT(run_options(c.options), testing::ExitedWithCode(c.code), c.output)
@@ -290,10 +291,14 @@ TEST(OptionHandlersDeathTest, HelpPromptAfterTheUsage) {
       "Press any key for help\\.\\.\\.<key 2>" + std::string(45, '\b') + std::string(45, ' ');
   // The first key answers the usage summary's own pause.
   EXPECT_EXIT(usage_and_help_prompt({'a', 27}), testing::ExitedWithCode(0), prompt + "$");
-  EXPECT_EXIT(usage_and_help_prompt({'a', 'b'}), testing::ExitedWithCode(3), prompt + "$");
+  // Any other key goes on to the help, which finds no console here.
+  const std::string no_display = "\nGraphics error: Graphics hardware not detected\n$";
+  EXPECT_EXIT(usage_and_help_prompt({'a', 'b'}), testing::ExitedWithCode(9),
+              prompt + no_display);
   // An extended key's second code is read before the help.
-  EXPECT_EXIT(usage_and_help_prompt({'a', 0, 27}), testing::ExitedWithCode(3),
-              "help\\.\\.\\.<key 2><key 3>" + std::string(45, '\b') + std::string(45, ' ') + "$");
+  EXPECT_EXIT(usage_and_help_prompt({'a', 0, 27}), testing::ExitedWithCode(9),
+              "help\\.\\.\\.<key 2><key 3>" + std::string(45, '\b') + std::string(45, ' ') +
+                  no_display);
 }
 
 }  // namespace

@@ -152,28 +152,33 @@ class ScalingTest(PlottexTest):
         self.assertEqual(run.files["P.SCR"], b"PLINE\r\n1.000,2.000\r\n")
 
 
+NO_DISPLAY = b"\nGraphics error: Graphics hardware not detected\n"
+
+
 class UsageTest(PlottexTest):
     def test_no_arguments_print_the_usage_and_exit_3(self):
         run = self.run_plottex()
         self.assertOutput(run, USAGE, 3)
 
-    def test_help_option_exits_3(self):
+    def test_help_option_without_a_console_is_a_graphics_error(self):
         run = self.run_plottex("-h", "a.txt")
-        self.assertOutput(run, b"", 3)
+        self.assertOutput(run, NO_DISPLAY, 9)
 
     def test_keys_at_the_usage_prompts(self):
         cases = [
+            # Going on to the help without a console ends with the graphics error, code 9.
             (b"", 0),             # end of input reads as Esc: no meaning at the pause, quit after
             (b"a\x1b", 0),        # a plain key at the pause, Esc at the help prompt
-            (b"ab", 3),           # any other key goes on to the help
+            (b"ab", 9),           # any other key goes on to the help
             (b"\x00H\x1b", 0),    # the pause takes the extended key whole; Esc then quits
-            (b"\x00\x1bb", 3),    # Esc as an extended key's second code is no Esc
-            (b"a\x00\x1bb", 3),   # an extended key at the help prompt goes on to the help
+            (b"\x00\x1bb", 9),    # Esc as an extended key's second code is no Esc
+            (b"a\x00\x1bb", 9),   # an extended key at the help prompt goes on to the help
         ]
         for stdin, code in cases:
             with self.subTest(stdin=stdin):
                 run = self.run_plottex("-?", "a.txt", stdin=stdin)
-                self.assertOutput(run, USAGE + HELP_PROMPT, code)
+                self.assertOutput(run, USAGE + HELP_PROMPT + (NO_DISPLAY if code == 9 else b""),
+                                  code)
 
     def test_unknown_option_leads_to_usage_and_help(self):
         run = self.run_plottex("-k", "a.txt", stdin=b"xy\x1b")
