@@ -293,12 +293,11 @@ TEST(OptionHandlersDeathTest, HelpPromptAfterTheUsage) {
   EXPECT_EXIT(usage_and_help_prompt({'a', 27}), testing::ExitedWithCode(0), prompt + "$");
   // Any other key goes on to the help, which finds no console here.
   const std::string no_display = "\nGraphics error: Graphics hardware not detected\n$";
-  EXPECT_EXIT(usage_and_help_prompt({'a', 'b'}), testing::ExitedWithCode(9),
-              prompt + no_display);
+  EXPECT_EXIT(usage_and_help_prompt({'a', 'b'}), testing::ExitedWithCode(9), prompt + no_display);
   // An extended key's second code is read before the help.
-  EXPECT_EXIT(usage_and_help_prompt({'a', 0, 27}), testing::ExitedWithCode(9),
-              "help\\.\\.\\.<key 2><key 3>" + std::string(45, '\b') + std::string(45, ' ') +
-                  no_display);
+  EXPECT_EXIT(
+      usage_and_help_prompt({'a', 0, 27}), testing::ExitedWithCode(9),
+      "help\\.\\.\\.<key 2><key 3>" + std::string(45, '\b') + std::string(45, ' ') + no_display);
 }
 
 }  // namespace

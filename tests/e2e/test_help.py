@@ -43,7 +43,10 @@ class HelpPagerTest(PlottexTest):
     def start(self, *args):
         run = TerminalRun(args, self.dir)
         self.addCleanup(run.close)
-        run.send(ESC)  # typed ahead: ends the start-up presentation at its prompt
+        # Typed ahead once the presentation has the terminal (before, the terminal would echo it):
+        # ends the presentation at its prompt.
+        run.wait_for("the presentation", lambda screen: screen.in_alternate_screen)
+        run.send(ESC)
         return run
 
     def assertPage(self, run, page):
