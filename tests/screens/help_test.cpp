@@ -11,25 +11,9 @@
 #include "platform/window_kit.h"
 #include "screens/help_pages.h"
 #include "support/recording_display.h"
+#include "support/watching_keys.h"
 
 namespace {
-
-// Serves the keys in order and keeps the kit's screen as it stood at every key wait.
-class SnapshotKeys : public KeySource {
- public:
-  explicit SnapshotKeys(std::deque<int> keys) : keys_(std::move(keys)) {}
-  int read_key() override {
-    screens_.push_back(wn_screen());
-    if (keys_.empty()) return k_key_escape;
-    int key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  std::vector<TextScreen> screens_;
-
- private:
-  std::deque<int> keys_;
-};
 
 // The page a screen shows, read from the footer on the page window's bottom border (0: none).
 int shown_page(const TextScreen& screen) {
@@ -41,10 +25,10 @@ int shown_page(const TextScreen& screen) {
 }
 
 // Runs the pager over keys and gives the page shown at each key wait.
-std::vector<int> pages_seen(std::deque<int> keys, SnapshotKeys* keep = nullptr) {
+std::vector<int> pages_seen(std::deque<int> keys, WatchingKeys* keep = nullptr) {
   RecordingDisplay display;
-  SnapshotKeys local(std::move(keys));
-  SnapshotKeys& snapshot = keep ? *keep : local;
+  WatchingKeys local(std::move(keys));
+  WatchingKeys& snapshot = keep ? *keep : local;
   show_help(snapshot, display);
   std::vector<int> pages;
   for (const TextScreen& screen : snapshot.screens_) pages.push_back(shown_page(screen));
@@ -84,7 +68,7 @@ void expect_text_at(const TextScreen& screen, int row, int column, const char* t
 }
 
 TEST(HelpPager, EveryPageAsListed) {
-  SnapshotKeys keys({k_key_enter, k_key_enter, k_key_enter, k_key_escape});
+  WatchingKeys keys({k_key_enter, k_key_enter, k_key_enter, k_key_escape});
   pages_seen({}, &keys);
   ASSERT_EQ(keys.screens_.size(), 4u);
   for (int index = 0; index < k_help_page_count; ++index) {
@@ -132,7 +116,7 @@ TEST(HelpPager, HintTextsFitTheirWindows) {
 }
 
 TEST(HelpPager, PagingBackShowsThePageAsTheFirstTime) {
-  SnapshotKeys keys({k_key_enter, k_key_enter, ext, k_scan_up, ext, k_scan_up, k_key_escape});
+  WatchingKeys keys({k_key_enter, k_key_enter, ext, k_scan_up, ext, k_scan_up, k_key_escape});
   pages_seen({}, &keys);
   ASSERT_EQ(keys.screens_.size(), 7u);
   EXPECT_TRUE(keys.screens_[0] == keys.screens_[6]);  // page 1 again
@@ -142,7 +126,7 @@ TEST(HelpPager, PagingBackShowsThePageAsTheFirstTime) {
 TEST(HelpPager, LeavingPutsTheScreenBack) {
   RecordingDisplay display;
   TextScreen before = wn_screen();
-  SnapshotKeys keys({k_key_enter, k_key_escape});
+  WatchingKeys keys({k_key_enter, k_key_escape});
   show_help(keys, display);
   EXPECT_TRUE(wn_screen() == before);
   EXPECT_EQ(display.begins_, 1);

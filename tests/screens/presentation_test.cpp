@@ -12,6 +12,7 @@
 #include "platform/window_kit.h"
 #include "support/capture.h"
 #include "support/recording_display.h"
+#include "support/watching_keys.h"
 
 namespace {
 
@@ -23,21 +24,6 @@ class FakeClock : public Clock {
     screens_.push_back(wn_screen());
   }
   std::vector<int> waits_;
-  std::vector<TextScreen> screens_;
-};
-
-// Serves the given codes, then Esc; keeps the screen of each read.
-class WatchingKeys : public KeySource {
- public:
-  explicit WatchingKeys(std::deque<int> keys) : keys_(std::move(keys)) {}
-  int read_key() override {
-    screens_.push_back(wn_screen());
-    if (keys_.empty()) return k_key_escape;
-    int key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  std::deque<int> keys_;
   std::vector<TextScreen> screens_;
 };
 
