@@ -1,0 +1,88 @@
+// Writes a large, reproducible point file to standard output: survey-like coordinates in the
+// layouts that real exports use (commas, blanks, tabs, double quotes, apostrophes, some CR LF
+// line ends), the same bytes for the same seed on every machine.
+//
+//   gen_points [--lines N] [--seed S] [--3d]
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// splitmix64: tiny, and unlike the standard distributions the same everywhere.
+struct Random {
+  uint64_t state;
+  uint64_t next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  uint64_t below(uint64_t bound) { return next() % bound; }
+};
+
+// A decimal number written from integers, so no formatting of the C library is involved:
+// whole digits in [low, high), then 0 to 4 decimals, sometimes negative.
+void append_number(std::string& out, Random& random, uint64_t low, uint64_t high,
+                   bool may_be_negative) {
+  if (may_be_negative && random.below(8) == 0) out += '-';
+  out += std::to_string(low + random.below(high - low));
+  unsigned decimals = static_cast<unsigned>(random.below(5));
+  if (decimals == 0) return;
+  out += '.';
+  for (unsigned i = 0; i < decimals; ++i) out += static_cast<char>('0' + random.below(10));
+}
+
+struct Layout {
+  const char* before;  // in front of the first number
+  const char* between;
+  const char* after;  // behind the last number, before the line end
+};
+
+constexpr Layout k_layouts[] = {
+    {"", ",", ""},  {"", ", ", ""},        {"", " ", ""},     {"  ", "   ", "  "},
+    {"", "\t", ""}, {"\"", "\",\"", "\""}, {"'", "' '", "'"}, {"", ",", ","},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  uint64_t lines = 10'000'000;
+  uint64_t seed = 1;
+  bool three_d = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--lines") == 0 && i + 1 < argc) {
+      lines = std::strtoull(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+      seed = std::strtoull(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--3d") == 0) {
+      three_d = true;
+    } else {
+      std::fprintf(stderr, "usage: gen_points [--lines N] [--seed S] [--3d]\n");
+      return 2;
+    }
+  }
+  Random random{seed};
+  std::string out;
+  for (uint64_t line = 0; line < lines; ++line) {
+    const Layout& layout = k_layouts[random.below(std::size(k_layouts))];
+    out += layout.before;
+    append_number(out, random, 100'000, 1'000'000, true);  // easting
+    out += layout.between;
+    append_number(out, random, 1'000'000, 10'000'000, true);  // northing
+    if (three_d) {
+      out += layout.between;
+      append_number(out, random, 0, 3'000, true);  // height
+    }
+    out += layout.after;
+    out += random.below(8) == 0 ? "\r\n" : "\n";
+    if (out.size() > (1 << 20)) {
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      out.clear();
+    }
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
