@@ -36,6 +36,11 @@ TEST(FormatFixed3, RoundsLikePrintf) {
       {0.0005, "0.001"},  // 0.0005 is a little above the tie in binary
       {1.0005, "1.000"},  // and 1.0005 a little below it
       {2.5e-324, "0.000"},
+      {0.0625, "0.062"},  // exact ties go to the even last digit
+      {0.1875, "0.188"},
+      {-0.0, "-0.000"},
+      {0x1p60, "1152921504606846976.000"},
+      {0x1p64, "18446744073709551616.000"},
   };
   for (const auto& c : cases) EXPECT_EQ(fixed3(c.value), c.text) << c.value;
 }
@@ -75,6 +80,9 @@ TEST(ReadNumber, OnlySignedCapitalInfAndNanAreSpecial) {
   EXPECT_EQ(read("+INF"), HUGE_VAL);
   EXPECT_EQ(read("-INFINITY"), -HUGE_VAL);
   EXPECT_TRUE(std::isnan(read("-NAN")));
+  EXPECT_FALSE(std::signbit(read("-")));  // no digit: plain 0, as strtod gives
+  EXPECT_FALSE(std::signbit(read("-.x")));
+  EXPECT_TRUE(std::signbit(read("-0")));
   EXPECT_EQ(read("INF"), 0);
   EXPECT_EQ(read("+inf"), 0);
   EXPECT_EQ(read("nan"), 0);
