@@ -10,8 +10,17 @@
 
 namespace {
 
+// The delimiters " '\",\t\n" as a table, one lookup a character.
+struct DelimiterTable {
+  bool is[256] = {};
+  constexpr DelimiterTable() {
+    for (unsigned char c : std::string_view(" '\",\t\n")) is[c] = true;
+  }
+};
+constexpr DelimiterTable k_delimiters;
+
 bool is_delimiter(char c) {
-  return c == ' ' || c == '\'' || c == '"' || c == ',' || c == '\t' || c == '\n';
+  return k_delimiters.is[static_cast<unsigned char>(c)];
 }
 
 bool all_finite(double x, double y, double z, bool three_d) {

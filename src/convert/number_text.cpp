@@ -34,30 +34,24 @@ constexpr double k_exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  
                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The common token, digits with perhaps a point and no exponent, read exactly: when the digits
-// form an integer below 2^53 and there are at most 22 decimals, both it and the power of ten are
-// exact doubles, and one IEEE division rounds the quotient correctly. Returns false (and leaves
-// the token to the general reader) for anything else.
+// form an integer of at most 2^53 and there are at most 22 decimals, both it and the power of
+// ten are exact doubles, and one IEEE division rounds the quotient correctly. Returns false (and
+// leaves the token to the general reader) for anything else.
 bool read_plain_decimal(const char* p, const char* end, double& magnitude) {
-  uint64_t digits = 0;
-  int count = 0;  // significant digits taken, leading zeros left out
-  int decimals = 0;
+  const char* limit = end - p > 20 ? p + 20 : end;  // 19 digits and a point cannot overflow
   const char* start = p;
-  const char* point = nullptr;
-  for (; p < end && is_digit(*p); ++p) {
-    digits = digits * 10 + static_cast<unsigned>(*p - '0');
-    count += count > 0 || digits > 0;
-  }
-  if (p < end && *p == '.') {
-    point = p;
-    for (++p; p < end && is_digit(*p); ++p) {
+  uint64_t digits = 0;
+  for (; p < limit && is_digit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+  const char* whole_end = p;
+  if (p < limit && *p == '.') {
+    for (++p; p < limit && is_digit(*p); ++p) {
       digits = digits * 10 + static_cast<unsigned>(*p - '0');
-      count += count > 0 || digits > 0;
-      ++decimals;
     }
   }
-  if (p < end && (*p == 'e' || *p == 'E')) return false;
-  bool no_digit = p - start == (point ? 1 : 0);
-  if (no_digit || count > 15 || decimals > 22) return false;  // 15 digits stay below 2^53
+  size_t decimals = whole_end == p ? 0 : static_cast<size_t>(p - whole_end - 1);
+  if (p < end && (is_digit(*p) || *p == 'e' || *p == 'E' || *p == '.')) return false;
+  bool no_digit = p - start == (whole_end == p ? 0 : 1);
+  if (no_digit || digits > (uint64_t{1} << 53)) return false;
   magnitude = static_cast<double>(digits) / k_exact_powers_of_ten[decimals];
   return true;
 }
