@@ -61,22 +61,26 @@ constexpr char k_digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes an unsigned integer in decimal.
+int decimal_length(uint64_t value) {
+  int length = 1;
+  for (; value >= 10000; value /= 10000) length += 4;
+  return length + (value >= 10) + (value >= 100) + (value >= 1000);
+}
+
+// Writes an unsigned integer in decimal, two digits at a time from the back.
 char* write_unsigned(uint64_t value, char* out) {
-  char digits[20];
-  char* p = digits + sizeof digits;
+  char* end = out + decimal_length(value);
+  char* p = end;
   while (value >= 100) {
     std::memcpy(p -= 2, k_digit_pairs + 2 * (value % 100), 2);
     value /= 100;
   }
   if (value >= 10) {
-    std::memcpy(p -= 2, k_digit_pairs + 2 * value, 2);
+    std::memcpy(p - 2, k_digit_pairs + 2 * value, 2);
   } else {
-    *--p = static_cast<char>('0' + value);
+    p[-1] = static_cast<char>('0' + value);
   }
-  size_t length = static_cast<size_t>(digits + sizeof digits - p);
-  std::memcpy(out, p, length);
-  return out + length;
+  return end;
 }
 
 // A finite value below 2^63 in magnitude as its whole part and its thousandths, rounded with

@@ -102,22 +102,24 @@ void write_polyline_end(ScriptFile& script) {
 }
 
 void write_vertex(ScriptFile& script, double x, double y, double z, bool three_d) {
-  char line[k_max_point_line];
-  script.append(line, static_cast<size_t>(format_point(line, x, y, z, three_d) - line));
+  script.commit(format_point(script.reserve(k_max_point_line), x, y, z, three_d));
 }
 
 void write_node(ScriptFile& script, double x, double y, double z, bool three_d) {
-  char line[6 + 1 + k_max_point_line] = "POINT\r\n";
-  char* end = format_point(line + 7, x, y, z, three_d);
-  script.append(line, static_cast<size_t>(end - line));
+  char* out = script.reserve(7 + k_max_point_line);
+  std::memcpy(out, "POINT\r\n", 7);
+  script.commit(format_point(out + 7, x, y, z, three_d));
 }
 
 void write_insert(ScriptFile& script, double x, double y, double z, bool three_d,
                   std::string_view block_name) {
-  script.append("INSERT\r\n");
-  script.append(block_name);
-  script.append(k_line_end);
-  char line[k_max_point_line];
-  script.append(line, static_cast<size_t>(format_point(line, x, y, z, three_d) - line));
-  script.append("1\r\n1\r\n0\r\n");
+  char* out = script.reserve(8 + block_name.size() + 2 + k_max_point_line + 9);
+  std::memcpy(out, "INSERT\r\n", 8);
+  out += 8;
+  std::memcpy(out, block_name.data(), block_name.size());
+  out += block_name.size();
+  std::memcpy(out, "\r\n", 2);
+  out = format_point(out + 2, x, y, z, three_d);
+  std::memcpy(out, "1\r\n1\r\n0\r\n", 9);
+  script.commit(out + 9);
 }

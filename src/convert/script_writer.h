@@ -26,6 +26,14 @@ class ScriptFile {
   }
   void append(std::string_view text) { append(text.data(), text.size()); }
 
+  /// Room for count bytes at the end of the buffer, to be written in place and then kept with
+  /// commit(). count is at most a record's length.
+  char* reserve(size_t count) {
+    if (count > k_capacity - used_) make_room(count);
+    return buffer_ + used_;
+  }
+  void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_); }
+
   /// Writes out the buffer and closes the file; a failure ends the run.
   void close();
 

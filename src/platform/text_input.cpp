@@ -63,9 +63,16 @@ bool TextInput::fill() {
       at_end_ = true;
     }
     if (char* carriage_return = static_cast<char*>(std::memchr(fresh, '\r', length))) {
+      // Move the runs between carriage returns down: far fewer steps than a byte at a time.
       char* out = carriage_return;
-      for (char* in = carriage_return; in < fresh + length; ++in) {
-        if (*in != '\r') *out++ = *in;
+      char* in = carriage_return + 1;
+      char* stop = fresh + length;
+      while (in < stop) {
+        char* next = static_cast<char*>(std::memchr(in, '\r', static_cast<size_t>(stop - in)));
+        char* run_end = next ? next : stop;
+        std::memmove(out, in, static_cast<size_t>(run_end - in));
+        out += run_end - in;
+        in = run_end + 1;
       }
       length = static_cast<size_t>(out - fresh);
     }
