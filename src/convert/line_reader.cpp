@@ -36,10 +36,11 @@ int next_number(TokenCursor& cursor, double& value) {
     cursor.next = p;
     return 0;
   }
-  const char* token = p;
+  // No delimiter can be part of a number, so the number is read first and the token's rest
+  // (usually nothing) skipped after it.
+  value = read_number_at(p, cursor.end, p);
   while (p < cursor.end && !is_delimiter(*p)) ++p;
   cursor.next = p;
-  value = read_number(token, p);
   return 1;
 }
 

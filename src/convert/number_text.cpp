@@ -28,31 +28,68 @@ double out_of_range_value(const char* begin, const char* end) {
   return value;
 }
 
+constexpr uint64_t k_powers_of_ten[] = {1,      10,      100,      1000,     10000,
+                                        100000, 1000000, 10000000, 100000000};
+
+constexpr uint64_t k_bytes_of(uint64_t byte) {
+  return byte * 0x0101010101010101ull;
+}
+
+// The number that eight digit values make (one a byte, the first digit in the lowest byte).
+uint64_t eight_digits_value(uint64_t digits) {
+  digits = digits * 10 + (digits >> 8);  // pairs of digits in every other byte
+  return (((digits & 0x000000FF000000FF) * (100 + (1000000ull << 32))) +
+          (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32)))) >>
+         32;
+}
+
+// Takes the run of digits at p into value, eight at a time where eight bytes can be read, and
+// returns where the run ends. count grows by the digits taken; past 19 it is left above 19 and
+// value is no longer meaningful.
+const char* take_digits(const char* p, const char* end, uint64_t& value, int& count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      uint64_t chunk;
+      std::memcpy(&chunk, p, 8);
+      uint64_t digits = chunk - k_bytes_of('0');
+      // A byte's top bit is set below '0' (by the borrow), above '9' (by the carry) and for bytes
+      // of 0x80 and up. Borrows and carries reach only the bytes after the first such byte.
+      uint64_t flags = (chunk | (chunk + k_bytes_of(0x46)) | digits) & k_bytes_of(0x80);
+      int taken = flags ? std::countr_zero(flags) >> 3 : 8;
+      if (taken == 0) return p;
+      count += taken;
+      if (count > 19) return p;
+      value = value * k_powers_of_ten[taken] + eight_digits_value(digits << (8 * (8 - taken)));
+      p += taken;
+      if (taken < 8) return p;
+    }
+  }
+  for (; p < end && is_digit(*p); ++p) {
+    if (++count > 19) return p;
+    value = value * 10 + static_cast<unsigned>(*p - '0');
+  }
+  return p;
+}
+
 // Powers of ten that a double holds exactly.
 constexpr double k_exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The common token, digits with perhaps a point and no exponent, read exactly: when the digits
-// form an integer of at most 2^53 and there are at most 22 decimals, both it and the power of
-// ten are exact doubles, and one IEEE division rounds the quotient correctly. Returns false (and
-// leaves the token to the general reader) for anything else.
-bool read_plain_decimal(const char* p, const char* end, double& magnitude) {
-  const char* limit = end - p > 20 ? p + 20 : end;  // 19 digits and a point cannot overflow
-  const char* start = p;
+// The common number, digits with perhaps a point and no exponent, read exactly: when the digits
+// form an integer of at most 2^53 (and so there are at most 19 decimals), both it and the power
+// of ten are exact doubles, and one IEEE division rounds the quotient correctly. Returns false
+// (and leaves the text to the general reader) for anything else.
+bool read_plain_decimal(const char* p, const char* end, double& magnitude, const char*& stop) {
   uint64_t digits = 0;
-  for (; p < limit && is_digit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
-  const char* whole_end = p;
-  if (p < limit && *p == '.') {
-    for (++p; p < limit && is_digit(*p); ++p) {
-      digits = digits * 10 + static_cast<unsigned>(*p - '0');
-    }
-  }
-  size_t decimals = whole_end == p ? 0 : static_cast<size_t>(p - whole_end - 1);
-  if (p < end && (is_digit(*p) || *p == 'e' || *p == 'E' || *p == '.')) return false;
-  bool no_digit = p - start == (whole_end == p ? 0 : 1);
-  if (no_digit || digits > (uint64_t{1} << 53)) return false;
-  magnitude = static_cast<double>(digits) / k_exact_powers_of_ten[decimals];
+  int count = 0;
+  p = take_digits(p, end, digits, count);
+  int whole_digits = count;
+  if (count <= 19 && p < end && *p == '.') p = take_digits(p + 1, end, digits, count);
+  if (count > 19 || count == 0 || digits > (uint64_t{1} << 53)) return false;
+  if (p < end && (*p == 'e' || *p == 'E' || *p == '.')) return false;
+  magnitude = static_cast<double>(digits) / k_exact_powers_of_ten[count - whole_digits];
+  stop = p;
   return true;
 }
 
@@ -114,25 +151,34 @@ bool split_fixed3(uint64_t bits, uint64_t& whole, unsigned& thousandths) {
 
 }  // namespace
 
-double read_number(const char* begin, const char* end) {
+double read_number_at(const char* begin, const char* end, const char*& stop) {
   const char* p = begin;
   bool negative = false;
   bool has_sign = p < end && (*p == '+' || *p == '-');
   if (has_sign) negative = *p++ == '-';
   double magnitude = 0.0;
-  if (read_plain_decimal(p, end, magnitude)) {
+  if (read_plain_decimal(p, end, magnitude, stop)) {
     // read exactly
   } else if (has_sign && starts_with(p, end, "INF")) {
     magnitude = HUGE_VAL;
+    stop = p + 3;
   } else if (has_sign && starts_with(p, end, "NAN")) {
     magnitude = std::nan("");
+    stop = p + 3;
   } else if (p < end && (is_digit(*p) || (*p == '.' && p + 1 < end && is_digit(p[1])))) {
-    auto [stop, error] = std::from_chars(p, end, magnitude, std::chars_format::general);
-    if (error == std::errc::result_out_of_range) magnitude = out_of_range_value(p, stop);
+    auto [number_end, error] = std::from_chars(p, end, magnitude, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) magnitude = out_of_range_value(p, number_end);
+    stop = number_end;
   } else {
+    stop = begin;
     return 0.0;  // no number at all: a lone sign does not make it negative
   }
   return negative ? -magnitude : magnitude;
+}
+
+double read_number(const char* begin, const char* end) {
+  const char* stop;
+  return read_number_at(begin, end, stop);
 }
 
 char* format_fixed3(double value, char* out) {

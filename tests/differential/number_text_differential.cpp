@@ -183,7 +183,24 @@ void append_digits(std::string& out, Random& random, uint64_t count) {
 
 // A token of the decimal form, now and then with text behind it that ends the number.
 std::string random_token(Random& random) {
-  static const char* const k_tails[] = {"", "", "", "", "abc", ".", "e", "e+", "E-", "x", ";", "5"};
+  static const char* const k_tails[] = {"",
+                                        "",
+                                        "",
+                                        "",
+                                        "abc",
+                                        ".",
+                                        "e",
+                                        "e+",
+                                        "E-",
+                                        "x",
+                                        ";",
+                                        "5",
+                                        "/7",
+                                        ":7",
+                                        "\xba"
+                                        "7",
+                                        "\xff"
+                                        "0"};
   std::string token;
   uint64_t sign = random.below(4);
   if (sign == 1) token += '-';
