@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Races plottex against the awk peer (bench/peer.awk, what a user would write) and a plain copy
+# of the same file on the same disk, whole processes pinned to one core, and prints the ratios,
+# the peak memory and the machine. Builds what it needs from this checkout first.
+#
+#   bench/compare.sh [--lines N] [--runs N] [--core N] [--dir DIR] [--quick]
+#
+# --quick skips the 1 GB memory check and the slow awk 3-D run. The generated files stay in
+# DIR (default: a folder in the system's temporary directory) for the next run.
+set -euo pipefail
+
+# The program shows its screens only on a console: run detached from any, as a batch job does.
+if [[ -z ${PLOTTEX_BENCH_DETACHED:-} ]] && (: </dev/tty) 2>/dev/null; then
+  PLOTTEX_BENCH_DETACHED=1 exec setsid -w "$0" "$@" </dev/null
+fi
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+lines=10000000
+runs=5
+core=1
+work="${TMPDIR:-/tmp}/plottex_bench"
+quick=0
+while (($#)); do
+  case "$1" in
+    --lines) lines=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --core) core=$2; shift 2 ;;
+    --dir) work=$2; shift 2 ;;
+    --quick) quick=1; shift ;;
+    *) sed -n '2,10p' "$0"; exit 2 ;;
+  esac
+done
+for tool in hyperfine /usr/bin/time mawk taskset cmake; do
+  command -v "$tool" >/dev/null || { echo "compare.sh needs $tool (Debian: apt-get install hyperfine time mawk util-linux cmake)"; exit 2; }
+done
+
+build="$repo/build-bench"
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOTTEX_TESTS=OFF >/dev/null
+cmake --build "$build" --target plottex gen_points -j"$(nproc)" >/dev/null
+plottex="$build/plottex"
+peer="$repo/bench/peer.awk"
+mkdir -p "$work"
+cd "$work"
+
+# Inputs, made once per size and seed: names without '-', which the program reads as '/'.
+generate() {  # name, lines, extra generator options
+  local name=$1 count=$2
+  shift 2
+  local stamp=".$name.$count.$*"
+  [[ -f $name && -f $stamp ]] && return
+  rm -f .$name.*
+  "$build/bench/gen_points" --lines "$count" "$@" >"$name"
+  touch "$stamp"
+}
+generate MIXED.TXT "$lines" --seed 1
+generate MIXED3.TXT "$lines" --seed 2 --3d
+printf '1,2\n3.5 4.25\n"5","6"\n' >TINY.TXT
+: >BLK.DWG
+bytes=$(stat -c %s MIXED.TXT)
+bytes3=$(stat -c %s MIXED3.TXT)
+
+pin="taskset -c $core"
+clean='rm -f MIXED.SCR MIXED3.SCR TINY.SCR COPY.TXT PEER.SCR'
+
+# The peer must write the very bytes plottex writes, or the race means nothing.
+$clean
+$plottex MIXED.TXT >/dev/null
+mawk -f "$peer" MIXED.TXT >PEER.SCR
+cmp -s MIXED.SCR PEER.SCR || { echo "the awk peer and plottex differ on MIXED.TXT"; exit 1; }
+
+median() {  # csv, command index (0-based): the median seconds
+  awk -F, -v row=$(($2 + 2)) 'NR == row { printf "%.3f", $4 }' "$1"
+}
+race() {  # csv, commands...
+  local csv=$1
+  shift
+  hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "$clean" --export-csv "$csv" "$@" >&2
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.0f MB/s", n / s / 1e6 }'; }
+
+echo "== 2-D polyline, $lines lines, $bytes bytes" >&2
+race polyline.csv "$pin $plottex MIXED.TXT" "$pin sh -c 'mawk -f $peer MIXED.TXT >PEER.SCR'" \
+  "$pin cp MIXED.TXT COPY.TXT"
+t_plottex=$(median polyline.csv 0)
+t_awk=$(median polyline.csv 1)
+t_cp=$(median polyline.csv 2)
+
+echo "== scale to fit" >&2
+race fit.csv "$pin $plottex MIXED.TXT" "$pin $plottex -sax MIXED.TXT"
+t_fit=$(ratio "$(median fit.csv 1)" "$(median fit.csv 0)")
+
+echo "== 3-D blocks" >&2
+if ((quick)); then
+  race block.csv "$pin $plottex -3 -b blk MIXED3.TXT"
+  t_block=$(median block.csv 0)
+  t_awk3=""
+else
+  race block.csv "$pin $plottex -3 -b blk MIXED3.TXT" \
+    "$pin sh -c 'mawk -f $peer -v three_d=1 -v block=BLK MIXED3.TXT >PEER.SCR'"
+  t_block=$(median block.csv 0)
+  t_awk3=$(median block.csv 1)
+fi
+
+echo "== a tiny file, start to exit" >&2
+hyperfine -N --style basic --warmup 20 --runs 300 --prepare 'rm -f TINY.SCR' \
+  --export-csv tiny.csv "$pin $plottex TINY.TXT" "$pin /bin/true" >&2
+t_tiny=$(ratio "$(median tiny.csv 0)" "$(median tiny.csv 1)")
+
+peak() {  # peak resident KiB of one conversion
+  $clean
+  /usr/bin/time -f %M -o peak.txt $pin "$plottex" "$@" >/dev/null
+  cat peak.txt
+}
+generate SMALL.TXT 45000 --seed 3
+mem_small=$(peak SMALL.TXT)
+mem_big="(skipped)"
+if ((!quick)); then
+  generate LARGE.TXT 45000000 --seed 4  # about 1 GB
+  rm -f LARGE.SCR
+  mem_big="$(peak LARGE.TXT) KiB for $(stat -c %s LARGE.TXT) bytes"
+  rm -f LARGE.SCR LARGE.TXT .LARGE.TXT.*
+fi
+$clean
+
+echo
+echo "plottex figures, $(date -u '+%Y-%m-%d %H:%M UTC'), pinned to core $core"
+echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores," \
+  "$(free -g | awk '/Mem:/ { print $2 }') GiB, $(uname -sr)"
+echo "plottex $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo '?'), medians of $runs runs"
+echo "2-D polyline:   plottex $t_plottex s ($(rate "$bytes" "$t_plottex")), awk $t_awk s," \
+  "cp $t_cp s"
+echo "  vs awk:       $(ratio "$t_awk" "$t_plottex") x as fast     (goal >= 15)"
+echo "  vs cp:        $(ratio "$t_cp" "$t_plottex") of its speed   (goal >= 0.5)"
+if [[ -n $t_awk3 ]]; then
+  echo "3-D blocks:     plottex $t_block s ($(rate "$bytes3" "$t_block")), awk $t_awk3 s:" \
+    "$(ratio "$t_awk3" "$t_block") x as fast (goal >= 10)"
+else
+  echo "3-D blocks:     plottex $t_block s ($(rate "$bytes3" "$t_block")), awk skipped (--quick)"
+fi
+echo "scale to fit:   $t_fit x the time of the plain conversion (goal <= 2.2)"
+echo "tiny file:      $t_tiny x the time of /bin/true (goal <= 3)"
+echo "peak memory:    $mem_small KiB for $(stat -c %s SMALL.TXT) bytes; $mem_big (goal <= 8192 KiB, flat)"
