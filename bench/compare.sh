@@ -69,13 +69,14 @@ mawk -f "$peer" MIXED.TXT >PEER.SCR
 cmp -s MIXED.SCR PEER.SCR || { echo "the awk peer and plottex differ on MIXED.TXT"; exit 1; }
 
 median() {  # csv, command index (0-based): the median seconds
-  awk -F, -v row=$(($2 + 2)) 'NR == row { printf "%.3f", $4 }' "$1"
+  awk -F, -v row=$(($2 + 2)) 'NR == row { print $4 }' "$1"
 }
 race() {  # csv, commands...
   local csv=$1
   shift
   hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "$clean" --export-csv "$csv" "$@" >&2
 }
+secs() { awk -v s="$1" 'BEGIN { printf "%.3f s", s }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.0f MB/s", n / s / 1e6 }'; }
 
@@ -107,9 +108,10 @@ hyperfine -N --style basic --warmup 20 --runs 300 --prepare 'rm -f TINY.SCR' \
   --export-csv tiny.csv "$pin $plottex TINY.TXT" "$pin /bin/true" >&2
 t_tiny=$(ratio "$(median tiny.csv 0)" "$(median tiny.csv 1)")
 
-peak() {  # peak resident KiB of one conversion
-  $clean
-  /usr/bin/time -f %M -o peak.txt $pin "$plottex" "$@" >/dev/null
+peak() {  # input: peak resident KiB of its conversion
+  rm -f "${1%.TXT}.SCR"
+  /usr/bin/time -f %M -o peak.txt $pin "$plottex" "$1" >/dev/null
+  rm -f "${1%.TXT}.SCR"
   cat peak.txt
 }
 generate SMALL.TXT 45000 --seed 3
@@ -117,9 +119,8 @@ mem_small=$(peak SMALL.TXT)
 mem_big="(skipped)"
 if ((!quick)); then
   generate LARGE.TXT 45000000 --seed 4  # about 1 GB
-  rm -f LARGE.SCR
   mem_big="$(peak LARGE.TXT) KiB for $(stat -c %s LARGE.TXT) bytes"
-  rm -f LARGE.SCR LARGE.TXT .LARGE.TXT.*
+  rm -f LARGE.TXT .LARGE.TXT.*
 fi
 $clean
 
@@ -128,15 +129,15 @@ echo "plottex figures, $(date -u '+%Y-%m-%d %H:%M UTC'), pinned to core $core"
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores," \
   "$(free -g | awk '/Mem:/ { print $2 }') GiB, $(uname -sr)"
 echo "plottex $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo '?'), medians of $runs runs"
-echo "2-D polyline:   plottex $t_plottex s ($(rate "$bytes" "$t_plottex")), awk $t_awk s," \
-  "cp $t_cp s"
+echo "2-D polyline:   plottex $(secs "$t_plottex") ($(rate "$bytes" "$t_plottex")), awk" \
+  "$(secs "$t_awk"), cp $(secs "$t_cp")"
 echo "  vs awk:       $(ratio "$t_awk" "$t_plottex") x as fast     (goal >= 15)"
 echo "  vs cp:        $(ratio "$t_cp" "$t_plottex") of its speed   (goal >= 0.5)"
 if [[ -n $t_awk3 ]]; then
-  echo "3-D blocks:     plottex $t_block s ($(rate "$bytes3" "$t_block")), awk $t_awk3 s:" \
+  echo "3-D blocks:     plottex $(secs "$t_block") ($(rate "$bytes3" "$t_block")), awk $(secs "$t_awk3"):" \
     "$(ratio "$t_awk3" "$t_block") x as fast (goal >= 10)"
 else
-  echo "3-D blocks:     plottex $t_block s ($(rate "$bytes3" "$t_block")), awk skipped (--quick)"
+  echo "3-D blocks:     plottex $(secs "$t_block") ($(rate "$bytes3" "$t_block")), awk skipped (--quick)"
 fi
 echo "scale to fit:   $t_fit x the time of the plain conversion (goal <= 2.2)"
 echo "tiny file:      $t_tiny x the time of /bin/true (goal <= 3)"
