@@ -10,17 +10,22 @@
 
 namespace {
 
-// The delimiters " '\",\t\n" as a table, one lookup a character.
-struct DelimiterTable {
-  bool is[256] = {};
-  constexpr DelimiterTable() {
-    for (unsigned char c : std::string_view(" '\",\t\n")) is[c] = true;
+// What each byte is to the scan, one lookup a character: text of a token, one of the delimiters
+// " '\",\t\n", or the NUL that ends the text of a line for the reader, as it ended the old
+// program's C string.
+enum ByteClass : unsigned char { k_token_byte, k_delimiter_byte, k_end_byte };
+
+struct ByteClasses {
+  ByteClass of[256] = {};
+  constexpr ByteClasses() {
+    for (unsigned char c : std::string_view(" '\",\t\n")) of[c] = k_delimiter_byte;
+    of[0] = k_end_byte;
   }
 };
-constexpr DelimiterTable k_delimiters;
+constexpr ByteClasses k_byte_classes;
 
-bool is_delimiter(char c) {
-  return k_delimiters.is[static_cast<unsigned char>(c)];
+ByteClass class_of(char c) {
+  return k_byte_classes.of[static_cast<unsigned char>(c)];
 }
 
 bool all_finite(double x, double y, double z, bool three_d) {
@@ -31,15 +36,15 @@ bool all_finite(double x, double y, double z, bool three_d) {
 
 int next_number(TokenCursor& cursor, double& value) {
   const char* p = cursor.next;
-  while (p < cursor.end && is_delimiter(*p)) ++p;
-  if (p == cursor.end) {
-    cursor.next = p;
+  while (p < cursor.end && class_of(*p) == k_delimiter_byte) ++p;
+  if (p == cursor.end || *p == '\0') {
+    cursor.next = cursor.end = p;
     return 0;
   }
   // No delimiter can be part of a number, so the number is read first and the token's rest
   // (usually nothing) skipped after it.
   value = read_number_at(p, cursor.end, p);
-  while (p < cursor.end && !is_delimiter(*p)) ++p;
+  while (p < cursor.end && class_of(*p) == k_token_byte) ++p;
   cursor.next = p;
   return 1;
 }
@@ -51,8 +56,7 @@ std::string_view visible_line(std::string_view piece) {
 
 LineStatus read_point(std::string_view piece, bool three_d, double& x, double& y, double& z) {
   if (!piece.empty() && piece[0] == '\n') return LineStatus::empty;
-  const char* nul = static_cast<const char*>(std::memchr(piece.data(), '\0', piece.size()));
-  TokenCursor cursor{piece.data(), nul ? nul : piece.data() + piece.size()};
+  TokenCursor cursor{piece.data(), piece.data() + piece.size()};
   double read_x = 0, read_y = 0, read_z = 0;
   if (!next_number(cursor, read_x)) return LineStatus::bad_data;
   if (!next_number(cursor, read_y)) return LineStatus::no_y;

@@ -25,7 +25,7 @@ struct TokenCursor {
 };
 
 /// Takes the next token; returns 1 and stores its value, or 0 (storing nothing) when the piece
-/// has no further token.
+/// has no further token. A NUL ends the piece's text.
 int next_number(TokenCursor& cursor, double& value);
 
 /// The text of a piece as the reader sees it: up to its first NUL or newline.
