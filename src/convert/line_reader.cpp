@@ -43,7 +43,7 @@ int next_number(TokenCursor& cursor, double& value) {
   }
   // No delimiter can be part of a number, so the number is read first and the token's rest
   // (usually nothing) skipped after it.
-  value = read_number_at(p, cursor.end, p);
+  value = read_number_at(cursor.begin, p, cursor.end, p);
   while (p < cursor.end && class_of(*p) == k_token_byte) ++p;
   cursor.next = p;
   return 1;
@@ -56,7 +56,7 @@ std::string_view visible_line(std::string_view piece) {
 
 LineStatus read_point(std::string_view piece, bool three_d, double& x, double& y, double& z) {
   if (!piece.empty() && piece[0] == '\n') return LineStatus::empty;
-  TokenCursor cursor{piece.data(), piece.data() + piece.size()};
+  TokenCursor cursor{piece.data(), piece.data() + piece.size(), piece.data()};
   double read_x = 0, read_y = 0, read_z = 0;
   if (!next_number(cursor, read_x)) return LineStatus::bad_data;
   if (!next_number(cursor, read_y)) return LineStatus::no_y;

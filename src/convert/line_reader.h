@@ -22,6 +22,7 @@ enum class LineStatus {
 struct TokenCursor {
   const char* next;
   const char* end;
+  const char* begin;  // the piece's first byte
 };
 
 /// Takes the next token; returns 1 and stores its value, or 0 (storing nothing) when the piece

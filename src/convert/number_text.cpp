@@ -44,13 +44,22 @@ uint64_t eight_digits_value(uint64_t digits) {
 }
 
 // Takes the run of digits at p into value, eight at a time where eight bytes can be read, and
-// returns where the run ends. count grows by the digits taken; past 19 it is left above 19 and
-// value is no longer meaningful.
-const char* take_digits(const char* p, const char* end, uint64_t& value, int& count) {
+// returns where the run ends. The bytes from readable to end may be read: near the end the word
+// that ends at end is read and shifted down. count grows by the digits taken; past 19 it is left
+// above 19 and value is no longer meaningful.
+const char* take_digits(const char* p, const char* end, const char* readable, uint64_t& value,
+                        int& count) {
   if constexpr (std::endian::native == std::endian::little) {
-    while (end - p >= 8) {
+    while (p < end) {
       uint64_t chunk;
-      std::memcpy(&chunk, p, 8);
+      if (end - p >= 8) {
+        std::memcpy(&chunk, p, 8);
+      } else if (end - readable >= 8) {
+        std::memcpy(&chunk, end - 8, 8);
+        chunk >>= 8 * (8 - (end - p));  // the bytes past end become NULs, which are no digits
+      } else {
+        break;
+      }
       uint64_t digits = chunk - k_bytes_of('0');
       // A byte's top bit is set below '0' (by the borrow), above '9' (by the carry) and for bytes
       // of 0x80 and up. Borrows and carries reach only the bytes after the first such byte.
@@ -80,12 +89,13 @@ constexpr double k_exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  
 // form an integer of at most 2^53 (and so there are at most 19 decimals), both it and the power
 // of ten are exact doubles, and one IEEE division rounds the quotient correctly. Returns false
 // (and leaves the text to the general reader) for anything else.
-bool read_plain_decimal(const char* p, const char* end, double& magnitude, const char*& stop) {
+bool read_plain_decimal(const char* p, const char* end, const char* readable, double& magnitude,
+                        const char*& stop) {
   uint64_t digits = 0;
   int count = 0;
-  p = take_digits(p, end, digits, count);
+  p = take_digits(p, end, readable, digits, count);
   int whole_digits = count;
-  if (count <= 19 && p < end && *p == '.') p = take_digits(p + 1, end, digits, count);
+  if (count <= 19 && p < end && *p == '.') p = take_digits(p + 1, end, readable, digits, count);
   if (count > 19 || count == 0 || digits > (uint64_t{1} << 53)) return false;
   if (p < end && (*p == 'e' || *p == 'E' || *p == '.')) return false;
   magnitude = static_cast<double>(digits) / k_exact_powers_of_ten[count - whole_digits];
@@ -151,13 +161,13 @@ bool split_fixed3(uint64_t bits, uint64_t& whole, unsigned& thousandths) {
 
 }  // namespace
 
-double read_number_at(const char* begin, const char* end, const char*& stop) {
+double read_number_at(const char* readable, const char* begin, const char* end, const char*& stop) {
   const char* p = begin;
   bool negative = false;
   bool has_sign = p < end && (*p == '+' || *p == '-');
   if (has_sign) negative = *p++ == '-';
   double magnitude = 0.0;
-  if (read_plain_decimal(p, end, magnitude, stop)) {
+  if (read_plain_decimal(p, end, readable, magnitude, stop)) {
     // read exactly
   } else if (has_sign && starts_with(p, end, "INF")) {
     magnitude = HUGE_VAL;
@@ -178,7 +188,7 @@ double read_number_at(const char* begin, const char* end, const char*& stop) {
 
 double read_number(const char* begin, const char* end) {
   const char* stop;
-  return read_number_at(begin, end, stop);
+  return read_number_at(begin, begin, end, stop);
 }
 
 char* format_fixed3(double value, char* out) {

@@ -9,9 +9,10 @@
 /// a sign followed by "INF" or "NAN" gives an infinity or a NaN. Hexadecimal is not a number.
 double read_number(const char* begin, const char* end);
 
-/// read_number for a number at begin that other text may follow up to end; stop is set to where
-/// the number's text ends (begin when there is no number).
-double read_number_at(const char* begin, const char* end, const char*& stop);
+/// read_number for a number at begin that other text may follow up to end, in a text that starts
+/// at readable (<= begin) and may be read from there; stop is set to where the number's text
+/// ends (begin when there is no number).
+double read_number_at(const char* readable, const char* begin, const char* end, const char*& stop);
 
 /// Longest text format_fixed3 can write (the largest double has 309 digits).
 constexpr size_t k_max_fixed3_length = 320;

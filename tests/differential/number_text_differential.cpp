@@ -64,14 +64,26 @@ double expected_number(const std::string& token) {
   return value;
 }
 
+// The token alone, and behind other text as the line reader reads it (where the number's text
+// may be read in words that start before it), must give strtod's value and end where it ends.
 void check_read(const std::string& token) {
+  char* strtod_end;
+  std::strtod(token.c_str(), &strtod_end);
+  size_t number_length = static_cast<size_t>(strtod_end - token.c_str());
   double expected = expected_number(token);
   double got = read_number(token.data(), token.data() + token.size());
+  std::string line = "-1234567.5,\"" + token;
+  const char* begin = line.data() + 12;
+  const char* stop = nullptr;
+  double got_in_line = read_number_at(line.data(), begin, line.data() + line.size(), stop);
   ++checked;
-  if (std::bit_cast<uint64_t>(expected) != std::bit_cast<uint64_t>(got)) {
-    char line[200];
-    std::snprintf(line, sizeof line, ": strtod %a, got %a", expected, got);
-    fail("read '" + token + "'" + line);
+  uint64_t expected_bits = std::bit_cast<uint64_t>(expected);
+  if (expected_bits != std::bit_cast<uint64_t>(got) ||
+      expected_bits != std::bit_cast<uint64_t>(got_in_line) || stop != begin + number_length) {
+    char text[200];
+    std::snprintf(text, sizeof text, ": strtod %a (%zu chars), got %a, in a line %a (%zu chars)",
+                  expected, number_length, got, got_in_line, static_cast<size_t>(stop - begin));
+    fail("read '" + token + "'" + text);
   }
 }
 
