@@ -47,8 +47,9 @@ uint64_t eight_digits_value(uint64_t digits) {
 // returns where the run ends. The bytes from readable to end may be read: near the end the word
 // that ends at end is read and shifted down. count grows by the digits taken; past 19 it is left
 // above 19 and value is no longer meaningful.
-const char* take_digits(const char* p, const char* end, const char* readable, uint64_t& value,
-                        int& count) {
+[[gnu::always_inline]] inline const char* take_digits(const char* p, const char* end,
+                                                      const char* readable, uint64_t& value,
+                                                      int& count) {
   if constexpr (std::endian::native == std::endian::little) {
     while (p < end) {
       uint64_t chunk;
