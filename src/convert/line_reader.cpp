@@ -32,9 +32,8 @@ bool all_finite(double x, double y, double z, bool three_d) {
   return std::isfinite(x) && std::isfinite(y) && (!three_d || std::isfinite(z));
 }
 
-}  // namespace
-
-int next_number(TokenCursor& cursor, double& value) {
+// next_number, inlined where a point is read.
+[[gnu::always_inline]] inline int take_number(TokenCursor& cursor, double& value) {
   const char* p = cursor.next;
   while (p < cursor.end && class_of(*p) == k_delimiter_byte) ++p;
   if (p == cursor.end || *p == '\0') {
@@ -49,6 +48,12 @@ int next_number(TokenCursor& cursor, double& value) {
   return 1;
 }
 
+}  // namespace
+
+int next_number(TokenCursor& cursor, double& value) {
+  return take_number(cursor, value);
+}
+
 std::string_view visible_line(std::string_view piece) {
   size_t stop = piece.find_first_of(std::string_view("\0\n", 2));
   return stop == std::string_view::npos ? piece : piece.substr(0, stop);
@@ -58,9 +63,9 @@ LineStatus read_point(std::string_view piece, bool three_d, double& x, double& y
   if (!piece.empty() && piece[0] == '\n') return LineStatus::empty;
   TokenCursor cursor{piece.data(), piece.data() + piece.size(), piece.data()};
   double read_x = 0, read_y = 0, read_z = 0;
-  if (!next_number(cursor, read_x)) return LineStatus::bad_data;
-  if (!next_number(cursor, read_y)) return LineStatus::no_y;
-  if (three_d && !next_number(cursor, read_z)) return LineStatus::no_z;
+  if (!take_number(cursor, read_x)) return LineStatus::bad_data;
+  if (!take_number(cursor, read_y)) return LineStatus::no_y;
+  if (three_d && !take_number(cursor, read_z)) return LineStatus::no_z;
   if (!all_finite(read_x, read_y, read_z, three_d)) return LineStatus::bad_number;
   x = read_x;
   y = read_y;
