@@ -81,7 +81,7 @@ bool TextInput::fill() {
   }
 }
 
-bool TextInput::next_piece(std::string_view& piece, size_t max_length) {
+bool TextInput::next_piece_at_refill(std::string_view& piece, size_t max_length) {
   while (end_ - begin_ < max_length && !at_end_) {
     if (!fill() && end_ == begin_) break;
   }

@@ -4,6 +4,7 @@
 // a given length, each up to and including a newline, as a fixed-size line buffer reads it.
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 class TextInput {
@@ -18,7 +19,16 @@ class TextInput {
 
   /// The next piece: up to and including the next newline, but at most max_length characters
   /// (after carriage returns are dropped). False at the end of the input or on a read error.
-  bool next_piece(std::string_view& piece, size_t max_length);
+  bool next_piece(std::string_view& piece, size_t max_length) {
+    // Inline while a whole piece is buffered: it is called once a line.
+    if (end_ - begin_ < max_length) return next_piece_at_refill(piece, max_length);
+    const char* start = buffer_ + begin_;
+    const char* newline = static_cast<const char*>(std::memchr(start, '\n', max_length));
+    size_t length = newline ? static_cast<size_t>(newline - start) + 1 : max_length;
+    piece = std::string_view(start, length);
+    begin_ += length;
+    return true;
+  }
 
   /// Back to the first byte, with the end and error state cleared. When seeking fails it
   /// returns false and the stream stands at its end with error() set.
@@ -32,6 +42,7 @@ class TextInput {
 
  private:
   bool fill();
+  bool next_piece_at_refill(std::string_view& piece, size_t max_length);
 
   static constexpr size_t k_capacity = 256 * 1024;
   int fd_ = -1;
