@@ -87,11 +87,6 @@ bool TextInput::next_piece_at_refill(std::string_view& piece, size_t max_length)
   }
   size_t available = end_ - begin_;
   if (available == 0) return false;
-  size_t window = available < max_length ? available : max_length;
-  const char* start = buffer_ + begin_;
-  const char* newline = static_cast<const char*>(std::memchr(start, '\n', window));
-  size_t length = newline ? static_cast<size_t>(newline - start) + 1 : window;
-  piece = std::string_view(start, length);
-  begin_ += length;
+  cut_piece(piece, available < max_length ? available : max_length);
   return true;
 }

@@ -22,14 +22,9 @@ class TextInput {
   bool next_piece(std::string_view& piece, size_t max_length) {
     // Inline while a whole piece is buffered: it is called once a line.
     if (end_ - begin_ < max_length) return next_piece_at_refill(piece, max_length);
-    const char* start = buffer_ + begin_;
-    const char* newline = static_cast<const char*>(std::memchr(start, '\n', max_length));
-    size_t length = newline ? static_cast<size_t>(newline - start) + 1 : max_length;
-    piece = std::string_view(start, length);
-    begin_ += length;
+    cut_piece(piece, max_length);
     return true;
   }
-
   /// Back to the first byte, with the end and error state cleared. When seeking fails it
   /// returns false and the stream stands at its end with error() set.
   bool rewind();
@@ -43,6 +38,15 @@ class TextInput {
  private:
   bool fill();
   bool next_piece_at_refill(std::string_view& piece, size_t max_length);
+
+  // Hands out the buffered text up to and including its first newline within window bytes.
+  void cut_piece(std::string_view& piece, size_t window) {
+    const char* start = buffer_ + begin_;
+    const char* newline = static_cast<const char*>(std::memchr(start, '\n', window));
+    size_t length = newline ? static_cast<size_t>(newline - start) + 1 : window;
+    piece = std::string_view(start, length);
+    begin_ += length;
+  }
 
   static constexpr size_t k_capacity = 256 * 1024;
   int fd_ = -1;
