@@ -44,12 +44,9 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 std::string resolve_path(std::string_view path) {
-  std::string resolved;
-  size_t start = 0;
-  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {
-    resolved = "/";
-    start = 1;
-  }
+  bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\');
+  std::string resolved(absolute ? 1 : 0, '/');
+  size_t start = absolute ? 1 : 0;
   while (start <= path.size()) {
     size_t end = path.find_first_of("/\\", start);
     if (end == std::string_view::npos) end = path.size();
@@ -61,7 +58,7 @@ std::string resolve_path(std::string_view path) {
         std::string match = find_case_insensitive(resolved, component);
         if (!match.empty()) candidate = resolved + match;
       }
-      resolved = candidate;
+      resolved = std::move(candidate);
       if (!last) resolved += '/';
     } else if (!last && !resolved.empty() && resolved.back() != '/') {
       resolved += '/';
