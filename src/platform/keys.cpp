@@ -83,7 +83,8 @@ void KeyDecoder::finish_sequence() {
     return;
   }
   while (position < pending_length_ - 1 && pending_[position] >= '0' && pending_[position] <= '9') {
-    number = number * 10 + (pending_[position] - '0');
+    // Capped, so that a long run of digits cannot overflow; no key has a number that large.
+    if (number < 1000) number = number * 10 + (pending_[position] - '0');
     ++position;
   }
   pending_length_ = 0;

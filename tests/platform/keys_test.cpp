@@ -48,6 +48,7 @@ TEST(KeyDecoder, Sequences) {
       {"linux_console_f1", "\x1b[[A", {0, 0x3B}},
       {"modified_arrow", "\x1b[1;5A", {0, 0x48}},
       {"unknown_sequence_dropped", "\x1b[99~x", {'x'}},
+      {"huge_number_dropped", "\x1b[999999999999~x", {'x'}},  // no overflow
       {"partial_sequence_timed_out", "\x1b[|", {27, '['}},
       {"control_byte_breaks_sequence", "\x1b[\x03", {3}},
   };
