@@ -1,0 +1,40 @@
+// Any bytes as a path: every component keeps within its length and is a piece of the path,
+// the base name and extension hold no separator, and an extension starts with its point.
+
+#include <string>
+
+#include "convert/path.h"
+#include "fuzz_support.h"
+
+namespace {
+
+bool is_separator(char c) {
+  return c == '/' || c == '\\';
+}
+
+bool holds(std::string_view path, const std::string& part) {
+  return path.find(part) != std::string_view::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ExactCopy path(data, size);
+  PathParts parts = split_path(path.view());
+  fuzz_check(parts.drive.size() <= 2, "drive <= 2");
+  fuzz_check(parts.directory.size() <= 65, "directory <= 65");
+  fuzz_check(parts.base_name.size() <= 8, "base name <= 8");
+  fuzz_check(parts.extension.size() <= 4, "extension <= 4");
+  fuzz_check(parts.drive.empty() || parts.drive[1] == ':', "a drive ends with its colon");
+  for (const std::string* part :
+       {&parts.drive, &parts.directory, &parts.base_name, &parts.extension}) {
+    fuzz_check(holds(path.view(), *part), "each component is a piece of the path");
+  }
+  for (char c : parts.base_name + parts.extension) {
+    fuzz_check(!is_separator(c), "the final component holds no separator");
+  }
+  fuzz_check(parts.extension.empty() || parts.extension[0] == '.', "an extension starts with .");
+  fuzz_check(parts.base_name.find('.') == std::string::npos || !parts.extension.empty(),
+             "a point in the base name means there is an extension after it");
+  return 0;
+}
