@@ -1,0 +1,123 @@
+"""Faults around a conversion on the real binary: inputs that are no regular files, script names
+taken by links or unreadable files, a directory the user may not write, a full file system. Each
+run ends with its documented message and exit code, and no file is lost or overwritten."""
+import os
+import pwd
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from harness import PlottexTest
+
+NOBODY = pwd.getpwnam("nobody")
+
+
+def processing(name):
+    return b"Processing '" + name + b"' . . . .\n"
+
+
+def not_there(name):
+    return b"\a\a   Input File '" + name + b"' does not exist.  Exiting...\n"
+
+
+def cannot_create(name):
+    return b"\a\a   Error in opening file '" + name + b"' for mode 'wt':  Exiting...\n"
+
+
+def as_nobody():
+    """Drops to the unprivileged user, so that file modes count even when the tests run as
+    root."""
+    os.setgroups([])
+    os.setgid(NOBODY.pw_gid)
+    os.setuid(NOBODY.pw_uid)
+
+
+class InputFaultTest(PlottexTest):
+    def test_fifo_and_devices_are_not_input_files(self):
+        os.mkfifo(os.path.join(self.dir, "pipe.txt"))
+        # A FIFO without a writer would block an open; a device would read forever or nothing.
+        for arg, shown in (("pipe.txt", b"PIPE.TXT"), ("/dev/null", b"/DEV/NULL"),
+                           ("/dev/zero", b"/DEV/ZERO"), ("/dev/tty", b"/DEV/TTY")):
+            with self.subTest(arg):
+                run = self.run_plottex("--", arg, timeout=10)
+                self.assertOutput(run, not_there(shown), 2)
+                self.assertEqual(set(run.files), {"pipe.txt"})
+
+    def test_unreadable_input_is_not_there(self):
+        self.write("pts.txt", "1 2\n")
+        os.chmod(self.dir, 0o777)
+        os.chmod(os.path.join(self.dir, "pts.txt"), 0o600)
+        run = self.run_plottex("pts.txt", preexec_fn=as_nobody)
+        self.assertOutput(run, not_there(b"PTS.TXT"), 2)
+        self.assertEqual(set(run.files), {"pts.txt"})
+
+
+class ScriptNameFaultTest(PlottexTest):
+    def test_link_to_an_existing_file_is_never_followed(self):
+        self.write("pts.txt", "1 2\n")
+        self.write("precious.dwg", "keep me")
+        os.symlink("precious.dwg", os.path.join(self.dir, "PTS.SCR"))
+        run = self.run_plottex("pts.txt")
+        self.assertOutput(run, processing(b"PTS.TXT") +
+                          b"\a\a\a   Will not overwrite existing file: 'PTS.SCR'.\n", 9)
+        self.assertEqual(run.files["precious.dwg"], b"keep me")
+        self.assertEqual(os.readlink(os.path.join(self.dir, "PTS.SCR")), "precious.dwg")
+
+    def test_link_to_a_directory_is_never_followed(self):
+        self.write("pts.txt", "1 2\n")
+        os.mkdir(os.path.join(self.dir, "sub"))
+        os.symlink("sub/", os.path.join(self.dir, "PTS.SCR"))
+        run = self.run_plottex("pts.txt")
+        self.assertOutput(run, processing(b"PTS.TXT") + cannot_create(b"PTS.SCR"), 2,
+                          err=b"   Error: File exists\n")
+        self.assertEqual(os.listdir(os.path.join(self.dir, "sub")), [])
+
+    def test_unreadable_existing_script_is_not_overwritten(self):
+        # The existence test cannot open it, so the job goes on to create: that must fail.
+        self.write("pts.txt", "1 2\n")
+        self.write("PTS.SCR", "someone's script")
+        os.chmod(self.dir, 0o777)
+        os.chmod(os.path.join(self.dir, "PTS.SCR"), 0o200)
+        run = self.run_plottex("pts.txt", preexec_fn=as_nobody)
+        self.assertOutput(run, processing(b"PTS.TXT") + cannot_create(b"PTS.SCR"), 2,
+                          err=b"   Error: File exists\n")
+        self.assertEqual(run.files["PTS.SCR"], b"someone's script")
+
+    def test_directory_not_writable(self):
+        self.write("pts.txt", "1 2\n")
+        os.chmod(self.dir, 0o755)
+        run = self.run_plottex("pts.txt", preexec_fn=as_nobody)
+        self.assertOutput(run, processing(b"PTS.TXT") + cannot_create(b"PTS.SCR"), 2,
+                          err=b"   Error: Permission denied\n")
+        self.assertEqual(set(run.files), {"pts.txt"})
+
+
+class FullFileSystemTest(PlottexTest):
+    """The current directory on a small tmpfs; skipped where mounting is not allowed."""
+
+    def setUp(self):
+        super().setUp()
+        self.mount = tempfile.mkdtemp(prefix="plottex_full_")
+        self.addCleanup(shutil.rmtree, self.mount, ignore_errors=True)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", self.mount],
+                                 capture_output=True)
+        if mounted.returncode != 0:
+            self.skipTest("cannot mount a tmpfs here: " + mounted.stderr.decode(errors="replace"))
+        self.addCleanup(subprocess.run, ["umount", "-l", self.mount], capture_output=True)
+
+    def test_no_space_left_is_an_error_not_completed(self):
+        # 20000 points make a script of about 460 kB, far above the 64 kB the file system holds.
+        source = self.write("pts.txt", "123456.789,987654.321\n" * 20000)
+        run = self.run_plottex("--", source, cwd=self.mount)
+        self.assertOutput(run, processing(source.upper().encode()) +
+                          b"\a\a   Error in writing file 'PTS.SCR':  Exiting...\n", 2,
+                          err=b"   Error: No space left on device\n")
+        written = os.path.getsize(os.path.join(self.mount, "PTS.SCR"))
+        self.assertGreater(written, 0)
+        with open(os.path.join(self.mount, "PTS.SCR"), "rb") as f:
+            self.assertTrue(f.read().startswith(b"PLINE\r\n123456.789,987654.321\r\n"))
+
+
+if __name__ == "__main__":
+    unittest.main()
