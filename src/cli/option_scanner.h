@@ -6,8 +6,10 @@
 
 /// Where the scanner stands; process-wide, kept between calls.
 struct OptionScanner {
-  int16_t arg_index = 1;              // next argument to look at; the driver advances it past files
-  const char* cluster_pos = nullptr;  // next letter in the open option argument, or none
+  // Next argument to look at; the driver advances it past files. An int, since a
+  // wildcard or a long command line may give more than 32767 arguments.
+  int arg_index = 1;
+  const char* cluster_pos = nullptr;   // next letter in the open option argument, or none
   const char* option_value = nullptr;  // value of the letter just returned, or none
   char switch_char = 0;                // the character that introduces options; 0 until known
 };
