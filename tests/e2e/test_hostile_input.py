@@ -95,8 +95,8 @@ class HostileInputTest(PlottexTest):
             output, errors = out.read(), err.read()
         with open(usage_file) as f:
             peak_kb = int(f.read())
-        lines, problems, ended = expected or model(data, three_d="-3" in options,
-                                                    ignore="-i" in options)
+        flags = "".join(options)
+        lines, problems, ended = expected or model(data, three_d="3" in flags, ignore="i" in flags)
         expected_out = harness.BANNER + b"Processing 'PTS.TXT' . . . .\n" + b"".join(problems)
         if not ended:
             expected_out += b"   ... completed.\nAll processing completed.\n"
@@ -116,13 +116,23 @@ class HostileInputTest(PlottexTest):
             with self.subTest(size=size):
                 self.convert(generator.randbytes(size))
 
+    def test_binary_garbage_under_the_ignore_policy(self):
+        generator = random.Random(1991)
+        for size in (1000, 100_000, 1_000_000):
+            with self.subTest(size=size):
+                self.convert(generator.randbytes(size), "-i")
+                self.convert(generator.randbytes(size), "-i3")
+
     def test_garbage_of_number_pieces(self):
         # Bytes drawn mostly from what numbers and delimiters are made of, so that most pieces
         # hold tokens that read as numbers, and some hold too few or infinite ones.
         alphabet = (b"0123456789" * 3 + b".eE+-" * 2 + b" ,'\"\t" * 2 + b"\n" * 3 +
                     b"INFA\0\r\xff\x80")
         generator = random.Random(7)
-        self.convert(bytes(generator.choice(alphabet) for _ in range(300_000)))
+        data = bytes(generator.choice(alphabet) for _ in range(300_000))
+        self.convert(data)
+        self.convert(data, "-i")
+        self.convert(data, "-i3")
 
     def test_small_hostile_files(self):
         cases = {
