@@ -124,7 +124,7 @@ void handle_option(int letter) {
 void report_option_problem(const char* problem, std::string_view value) {
   std::string line(problem);
   line += " '";
-  line += value;
+  line += shown_name(value);
   line += "': ";
   line += quitting() ? "Exiting...\n" : "Option Ignored.  Continuing...\n";
   console_out(line);
@@ -140,7 +140,7 @@ void check_block_file(std::string_view value) {
   std::string drawing = name + ".DWG";
   if (file_exists(drawing)) return;
   if (quitting()) console_beep(1);
-  console_printf("Block File '%s' does not exist.", drawing.c_str());
+  console_printf("Block File '%s' does not exist.", shown_name(drawing).c_str());
   if (!quitting()) {
     console_out("  Continuing...\n");
     return;

@@ -26,7 +26,7 @@ int stop_scanning() {
 
 int report_option(char letter) {
   option_scanner.option_value = nullptr;
-  console_printf("Command line parameter %c", letter);
+  console_printf("Command line parameter %s", shown_name(std::string_view(&letter, 1)).c_str());
   console_error_report(" ", EINVAL);
   console_out("\n[Esc] to quit; or, Press any key for syntax and help...");
   int key = read_prompt_key();

@@ -16,7 +16,7 @@ namespace {
 
 [[noreturn]] void fail_reading(const std::string& input_path, int error_number) {
   console_beep(2);
-  console_printf("   Error in reading file '%s':  Exiting...\n", input_path.c_str());
+  console_printf("   Error in reading file '%s':  Exiting...\n", shown_name(input_path).c_str());
   console_error_report("   Error", error_number);
   end_run(ExitCode::file_error);
 }
@@ -54,17 +54,18 @@ void convert_file(std::string_view input_path, ConversionSettings& settings) {
   PathParts parts = split_path(input_path);
   if (!file_exists(input_path)) {
     console_beep(2);
-    console_printf("   Input File '%s' does not exist.  Exiting...\n", input_name.c_str());
+    console_printf("   Input File '%s' does not exist.  Exiting...\n",
+                   shown_name(input_name).c_str());
     end_run(ExitCode::file_error);
   }
   std::string script_name = parts.base_name + "." + settings.script_ext;
 
   TextInput input;
   input.attach(open_or_exit(input_path, "rt"));
-  console_printf("Processing '%s' . . . .\n", input_name.c_str());
+  console_printf("Processing '%s' . . . .\n", shown_name(input_name).c_str());
   if (file_exists(script_name)) {
     console_beep(3);
-    console_printf("   Will not overwrite existing file: '%s'.\n", script_name.c_str());
+    console_printf("   Will not overwrite existing file: '%s'.\n", shown_name(script_name).c_str());
     end_run(ExitCode::refused);
   }
   char mode = settings.scale_mode;
@@ -86,7 +87,7 @@ void convert_file(std::string_view input_path, ConversionSettings& settings) {
   input.close();
   script.close();
   if (!equal_ignoring_case(settings.script_ext, "SCR")) {
-    console_printf("   ... -x option; script file named '%s'.\n", script_name.c_str());
+    console_printf("   ... -x option; script file named '%s'.\n", shown_name(script_name).c_str());
   }
   console_out("   ... completed.\n");
 }

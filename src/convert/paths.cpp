@@ -18,7 +18,8 @@ int open_or_exit(std::string_view path, const char* mode) {
   if (fd >= 0) return fd;
   int error_number = errno;
   console_beep(2);
-  console_printf("   Error in opening file '%s' for mode '%s':  Exiting...\n", name.c_str(), mode);
+  console_printf("   Error in opening file '%s' for mode '%s':  Exiting...\n",
+                 shown_name(name).c_str(), mode);
   console_error_report("   Error", error_number);
   end_run(ExitCode::file_error);
 }

@@ -81,7 +81,7 @@ void ScriptFile::fail(int error_number) {
   open_script = nullptr;  // what could be written is written; nothing more to flush
   set_end_of_run_hook(nullptr);
   console_beep(2);
-  console_printf("   Error in writing file '%s':  Exiting...\n", name_.c_str());
+  console_printf("   Error in writing file '%s':  Exiting...\n", shown_name(name_).c_str());
   console_error_report("   Error", error_number);
   end_run(ExitCode::file_error);
 }

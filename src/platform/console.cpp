@@ -19,6 +19,7 @@ class StdioSink : public ConsoleSink {
     std::fflush(stdout);
     std::fflush(stderr);
   }
+  bool is_terminal() const override { return stdout_is_terminal(); }
 };
 
 StdioSink stdio_sink;
@@ -44,6 +45,15 @@ ConsoleSink* set_console_sink(ConsoleSink* sink) {
 
 bool stdout_is_terminal() {
   return isatty(STDOUT_FILENO) == 1;
+}
+
+std::string shown_name(std::string_view name) {
+  std::string shown(name);
+  if (!current_sink->is_terminal()) return shown;
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return shown;
 }
 
 void console_out(std::string_view text) {

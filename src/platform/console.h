@@ -2,6 +2,7 @@
 // Console output: the program's messages, beeps and the two error reports. Everything goes
 // through one sink, so that tests can capture the text instead of reading the real streams.
 
+#include <string>
 #include <string_view>
 
 /// Receives console text. The default sink writes stdout and stderr.
@@ -11,6 +12,8 @@ class ConsoleSink {
   virtual void out(std::string_view text) = 0;
   virtual void err(std::string_view text) = 0;
   virtual void flush() {}
+  /// True when the text goes to a terminal, where control characters would act.
+  virtual bool is_terminal() const { return false; }
 };
 
 /// Sets stdout unbuffered on a terminal and fully buffered (512 bytes) when redirected.
@@ -21,6 +24,11 @@ ConsoleSink* set_console_sink(ConsoleSink* sink);
 
 /// True when standard output is a terminal.
 bool stdout_is_terminal();
+
+/// A name (of a file, or taken from the command line) as messages show it: when the console is
+/// a terminal every control character (C0 bytes, DEL) becomes '?', so that a crafted name
+/// cannot drive the terminal; when it is redirected, the bytes are unchanged.
+std::string shown_name(std::string_view name);
 
 void console_out(std::string_view text);
 void console_err(std::string_view text);

@@ -11,20 +11,11 @@
 #include <string>
 
 #include "convert/convert_job.h"
-#include "platform/console.h"
 #include "platform/sys.h"
 #include "support/capture.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// Death tests see only standard error: the child sends its whole console there.
-class ConsoleToStderr : public ConsoleSink {
- public:
-  void out(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
-  void err(std::string_view text) override { out(text); }
-  void flush() override { std::fflush(stderr); }
-};
 
 struct SysGuard {
   SysCalls saved = sys;
@@ -45,8 +36,7 @@ int open_then_vanish(const char* path, int flags, mode_t mode) {
 void convert_vanishing_input(int error_number) {
   ScopedTempDir dir;
   dir.write("PTS.TXT", "1 2\n");
-  ConsoleToStderr console;
-  set_console_sink(&console);
+  ConsoleToStderr console;  // a death test sees only standard error
   opens_of_input = 0;
   vanish_errno = error_number;
   sys.open = open_then_vanish;
@@ -81,8 +71,7 @@ int failing_close_of_writer(int fd) {
 void convert_with_failing_close() {
   ScopedTempDir dir;
   dir.write("PTS.TXT", "1 2\n");
-  ConsoleToStderr console;
-  set_console_sink(&console);
+  ConsoleToStderr console;  // a death test sees only standard error
   sys.close = failing_close_of_writer;
   ConversionSettings settings;
   convert_file("PTS.TXT", settings);

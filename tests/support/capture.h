@@ -15,9 +15,11 @@ class CapturedConsole : public ConsoleSink {
   ~CapturedConsole() override { set_console_sink(previous_); }
   void out(std::string_view text) override { out_ += text; }
   void err(std::string_view text) override { err_ += text; }
+  bool is_terminal() const override { return terminal_; }
 
   std::string out_;
   std::string err_;
+  bool terminal_ = false;  // as if standard output were a terminal
 
  private:
   ConsoleSink* previous_;

@@ -1,0 +1,35 @@
+#include "platform/console.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/convert_job.h"
+#include "support/capture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(ShownName, ControlCharactersBecomeQuestionMarksOnlyOnATerminal) {
+  const std::string name = "a\x1b[2J\x07\x7f\t\r\nz\xc3\xa9~";
+  CapturedConsole console;
+  EXPECT_EQ(shown_name(name), name);
+  console.terminal_ = true;
+  EXPECT_EQ(shown_name(name), "a?[2J?????z\xc3\xa9~");  // bytes above 127 stay: UTF-8 names
+  EXPECT_EQ(shown_name(std::string_view("\0\x1f ", 3)), "?? ");
+}
+
+TEST(ShownName, MessagesShowTheNameAsTheConsoleAllows) {
+  ScopedTempDir dir;
+  CapturedConsole console;
+  dir.write("p\x1b[31m.txt", "1 2\n");
+  ConversionSettings settings;
+  std::snprintf(settings.script_ext, sizeof settings.script_ext, "%s", "\x1b\x7f");
+  console.terminal_ = true;
+  convert_file("p\x1b[31m.txt", settings);
+  EXPECT_EQ(console.out_,
+            "Processing 'p?[31m.txt' . . . .\n   ... -x option; script file named 'p?[31m.?"
+            "?'.\n"
+            "   ... completed.\n");
+  EXPECT_EQ(dir.read("p\x1b[31m.\x1b\x7f"), "PLINE\r\n1.000,2.000\r\n\r\n");  // the real name
+}
+
+}  // namespace
