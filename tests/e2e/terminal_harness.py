@@ -19,6 +19,7 @@ class TerminalRun:
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.slave_name = os.ttyname(slave)
         self.output = b""
+        self.initial_modes = tuple(termios.tcgetattr(slave)[:4])  # before the program runs
 
         def become_terminal_owner():
             os.setsid()
