@@ -1,6 +1,8 @@
 #include "platform/console.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +30,11 @@ ConsoleSink* current_sink = &stdio_sink;
 }  // namespace
 
 void console_init() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    int null_fd = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null_fd >= 0 && null_fd != fd) close(null_fd);  // the lowest free number is fd itself
+  }
   static char stdout_buffer[512];
   if (stdout_is_terminal()) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);

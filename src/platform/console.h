@@ -16,7 +16,9 @@ class ConsoleSink {
   virtual bool is_terminal() const { return false; }
 };
 
-/// Sets stdout unbuffered on a terminal and fully buffered (512 bytes) when redirected.
+/// Sets stdout unbuffered on a terminal and fully buffered (512 bytes) when redirected. A closed
+/// standard input, output or error is first opened on /dev/null, so that no file of the run
+/// takes its descriptor and receives the messages.
 void console_init();
 
 /// Installs a sink (nullptr restores the default). Returns the previous one.

@@ -53,6 +53,21 @@ class InputFaultTest(PlottexTest):
         self.assertEqual(set(run.files), {"pts.txt"})
 
 
+class StandardStreamTest(PlottexTest):
+    def test_closed_standard_streams_never_receive_the_script(self):
+        # With 0 and 1 closed the input would take descriptor 0 and the script 1, where the
+        # buffered messages would then be written.
+        self.write("pts.txt", "1 2\n" + "bad\n" * 40 + "3 4\n")
+
+        def close_input_and_output():
+            os.close(0)
+            os.close(1)
+
+        run = self.run_plottex("-i", "pts.txt", preexec_fn=close_input_and_output)
+        self.assertEqual(run.code, 0, run)
+        self.assertEqual(run.files["PTS.SCR"], b"PLINE\r\n1.000,2.000\r\n3.000,4.000\r\n\r\n")
+
+
 class ScriptNameFaultTest(PlottexTest):
     def test_link_to_an_existing_file_is_never_followed(self):
         self.write("pts.txt", "1 2\n")
