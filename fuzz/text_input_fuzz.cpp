@@ -1,10 +1,12 @@
 // Any bytes as an input file, read in pieces through reads of any sizes, some cut short by a
 // signal: the pieces put together are the file with its carriage returns dropped and cut at
 // its first Ctrl-Z; each piece holds at most the asked length and ends with its only newline,
-// unless it is full or the last; a rewind reads the same pieces again.
+// unless it is full or the last; a rewind reads the same pieces again; a disk that fails part
+// way gives a part of the text and keeps the failure.
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct FakeFile {
   size_t position = 0;
   uint32_t chunk_state = 1;  // the sizes of the reads follow from it
   bool interrupt_next = false;
+  size_t fail_from = SIZE_MAX;  // a read that starts here or later fails as a bad disk's does
 };
 FakeFile file;
 
@@ -33,6 +36,10 @@ ssize_t fake_read(int fd, void* buffer, size_t count) {
     return -1;
   }
   file.interrupt_next = false;
+  if (file.position >= file.fail_from) {
+    errno = EIO;
+    return -1;
+  }
   size_t chunk = 1 + (file.chunk_state >> 16) % 300;
   size_t left = file.content.size() - file.position;
   size_t n = std::min({count, chunk, left});
@@ -74,7 +81,6 @@ std::vector<std::string> read_pieces(TextInput& input, size_t max_length) {
     fuzz_check(pieces[i].back() == '\n' || pieces[i].size() == max_length,
                "only the last piece may end without a newline short of the length");
   }
-  fuzz_check(input.error() == 0, "reads that succeed leave no error");
   return pieces;
 }
 
@@ -100,9 +106,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> first = read_pieces(input, max_length);
     std::string joined;
     for (const std::string& piece : first) joined += piece;
+    fuzz_check(input.error() == 0, "reads that succeed leave no error");
     fuzz_check(joined == expected_text(content), "the pieces are the text of the file");
     fuzz_check(input.rewind(), "a rewind succeeds");
     fuzz_check(read_pieces(input, max_length) == first, "a rewind reads the same pieces");
+
+    // Once more, with the disk failing part way: what comes is the text up to there, and the
+    // failure is kept, unless a Ctrl-Z ended the input before it.
+    file.fail_from = (chunk_seed >> 8) % (content.size() + 1);
+    fuzz_check(input.rewind(), "a rewind succeeds");
+    joined.clear();
+    for (const std::string& piece : read_pieces(input, max_length)) joined += piece;
+    std::string text = expected_text(content);
+    fuzz_check(text.starts_with(joined), "a failing disk gives a part of the text");
+    fuzz_check(input.error() == EIO || joined == text, "the failure is kept");
     fuzz_check(input.close() == 0, "the close succeeds");
   }
   sys = saved;
