@@ -4,7 +4,7 @@ name go out unchanged."""
 import os
 
 from harness import PlottexTest
-from terminal_harness import TerminalRun
+from terminal import TerminalRun
 
 # A name that would set the window title and clear the screen if its bytes reached a terminal.
 HOSTILE = b"p\x1b]0;owned\x07\x1b[2J\x7f.txt"
@@ -18,23 +18,19 @@ class TerminalNamesTest(PlottexTest):
 
     def test_redirected_output_keeps_the_bytes(self):
         run = self.run_plottex("*.txt", "missing\x1b[1m.txt")
-        shown = HOSTILE.upper()
-        self.assertOutput(run, b"Processing '" + shown + b"' . . . .\n   ... completed.\n"
+        self.assertOutput(run, b"Processing '" + HOSTILE.upper() + b"' . . . .\n"
+                          b"   ... completed.\n"
                           b"\a\a   Input File 'MISSING\x1b[1M.TXT' does not exist.  Exiting...\n",
                           2)
 
     def test_terminal_sees_question_marks(self):
-        terminal = TerminalRun(["*.txt", "missing\x1b[1m.txt"], cwd=self.dir)
-        try:
-            terminal.send(b"\x1b")  # ends the start-up presentation
-            code = terminal.finish()
-        finally:
-            terminal.close()
-        self.assertEqual(code, 2)
-        out = terminal.output
-        self.assertIn(b"Processing 'P?]0;OWNED??[2J?.TXT' . . . .", out)
-        self.assertIn(b"Input File 'MISSING?[1M.TXT' does not exist.", out)
-        self.assertNotIn(b"OWNED\x07", out)
-        self.assertNotIn(b"\x1b[2J", out)
+        run = TerminalRun(["*.txt", "missing\x1b[1m.txt"], self.dir)
+        self.addCleanup(run.close)
+        run.send(b"\x1b")  # typed ahead: ends the start-up presentation at its prompt
+        self.assertEqual(run.finish(), 2)
+        shown = [line.rstrip() for line in run.screen.display]
+        self.assertIn("Processing 'P?]0;OWNED??[2J?.TXT' . . . .", shown)
+        self.assertIn("   Input File 'MISSING?[1M.TXT' does not exist.  Exiting...", shown)
+        self.assertEqual(run.screen.title, "")  # no name set the window title
         # The script keeps its real name (the base name's first eight bytes) on disk.
         self.assertIn(b"P\x1b]0;OWN.SCR", os.listdir(os.fsencode(self.dir)))

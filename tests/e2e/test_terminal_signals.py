@@ -1,56 +1,93 @@
-"""A run ended by SIGINT, SIGTERM or SIGHUP while it waits at a key prompt hands the terminal
-back as it found it: echo and line mode on, every mode as before. The modes are read from the
-pseudo-terminal itself after the run."""
+"""SIGINT, SIGTERM or SIGHUP at every screen state and key prompt hands the terminal back as it
+found it: the normal screen, the cursor shown, and every mode of the terminal (echo and line
+mode among them) as on a fresh terminal, read from the terminal itself after the run. The runs
+go side by side, since each waits for the start-up presentation first."""
+import os
 import signal
 import termios
+import threading
 
 from harness import PlottexTest
-from terminal_harness import TerminalRun
+from terminal import TerminalRun
 
+ESC = b"\x1b"
 SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
 
-# Where a run waits for a key: the arguments, then the texts to wait for in turn with the key
-# that answers each; the run is interrupted at the last text.
-KEY_PROMPTS = {
-    "option_report": (["-k"], [b"Press any key for syntax and help..."]),
-    "usage_pause": ([], [b"Press any key to continue..."]),
-    "help_prompt": (["-?"], [b"Press any key to continue...", b"x",
-                             b"Press any key for help..."]),
+
+def showing(text):
+    return lambda screen: any(text in line for line in screen.display)
+
+
+def fresh_terminal_modes():
+    master, slave = os.openpty()
+    try:
+        return termios.tcgetattr(slave)
+    finally:
+        os.close(master)
+        os.close(slave)
+
+
+# Each state: the arguments, then what to wait for on the screen, with the keys that lead on from
+# each; the signal comes when the last one shows. An Esc typed ahead ends the presentation.
+STATES = {
+    "presentation_animation": ([], [("the backdrop", lambda s: s.in_alternate_screen)]),
+    "presentation_prompt": ([], [("its prompt", showing("Press [Esc] to finish..."))]),
+    "option_report_prompt": (["-k"], [ESC, ("the prompt", showing("for syntax and help..."))]),
+    "usage_pause": ([], [ESC, ("the pause", showing("Press any key to continue..."))]),
+    "help_prompt": (["-?"], [ESC, ("the pause", showing("Press any key to continue...")), b"x",
+                             ("the prompt", showing("Press any key for help..."))]),
 }
 
 
 class TerminalSignalTest(PlottexTest):
-    def interrupt_at(self, args, steps, signal_number):
-        terminal = TerminalRun(args, cwd=self.dir)
+    def interrupt(self, args, steps, signal_number, results, key):
+        run = TerminalRun(args, self.dir)
         try:
-            for text, key in zip(steps[::2], steps[1::2]):
-                terminal.wait_for(text)
-                terminal.send(key)
-            terminal.wait_for(steps[-1])
-            waiting = terminal.modes()
-            self.assertFalse(waiting[3] & termios.ECHO, "the prompt reads keys without echo")
-            terminal.proc.send_signal(signal_number)
-            code = terminal.finish()
-            after = terminal.modes()
+            for step in steps:
+                if isinstance(step, bytes):
+                    run.send(step)
+                else:
+                    run.wait_for(*step)
+            run.proc.send_signal(signal_number)
+            code = run.finish()
+            results[key] = (code, termios.tcgetattr(run.slave), run.screen.in_alternate_screen,
+                            run.screen.cursor.hidden)
+        except Exception as error:  # reported by the test's own thread
+            results[key] = error
         finally:
-            terminal.close()
-        self.assertEqual(code, -signal_number)
-        self.assertTrue(after[3] & termios.ECHO and after[3] & termios.ICANON)
-        self.assertEqual(after, terminal.initial_modes)
-        return terminal.output
+            run.close()
 
-    def test_escape_at_the_option_report_ends_with_the_terminal_as_it_was(self):
-        terminal = TerminalRun(["-k"], cwd=self.dir)
-        try:
-            terminal.wait_for(KEY_PROMPTS["option_report"][1][-1])
-            terminal.send(b"\x1b")
-            self.assertEqual(terminal.finish(), 9)
-            self.assertEqual(terminal.modes(), terminal.initial_modes)
-        finally:
-            terminal.close()
-
-    def test_signals_at_key_prompts(self):
-        for name, (args, steps) in KEY_PROMPTS.items():
+    def test_every_screen_state_and_prompt(self):
+        results = {}
+        threads = []
+        for name, (args, steps) in STATES.items():
             for signal_number in SIGNALS:
-                with self.subTest(name, signal=signal_number.name):
-                    self.interrupt_at(args, steps, signal_number)
+                key = (name, signal_number)
+                threads.append(threading.Thread(
+                    target=self.interrupt, args=(args, steps, signal_number, results, key)))
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        fresh = fresh_terminal_modes()
+        for (name, signal_number), result in results.items():
+            with self.subTest(name, signal=signal_number.name):
+                if isinstance(result, Exception):
+                    raise result
+                code, modes, alternate, cursor_hidden = result
+                self.assertEqual(code, -signal_number)
+                self.assertFalse(alternate, "left on the alternate screen")
+                self.assertFalse(cursor_hidden, "cursor left hidden")
+                self.assertTrue(modes[3] & termios.ECHO and modes[3] & termios.ICANON)
+                self.assertEqual(modes, fresh)
+
+    def test_escape_at_the_option_report_hands_the_terminal_back(self):
+        run = TerminalRun(["-k"], self.dir)
+        self.addCleanup(run.close)
+        run.send(ESC)
+        run.wait_for("the prompt", showing("for syntax and help..."))
+        self.assertFalse(run.local_modes() & termios.ECHO, "the prompt reads keys without echo")
+        run.send(ESC)
+        self.assertEqual(run.finish(), 9)
+        self.assertEqual(termios.tcgetattr(run.slave), fresh_terminal_modes())
+        self.assertFalse(run.screen.cursor.hidden)
