@@ -148,8 +148,9 @@ int read_byte(int fd, int timeout_ms, unsigned char& byte) {
     struct pollfd poll_entry = {fd, POLLIN, 0};
     int ready = poll(&poll_entry, 1, timeout_ms);
     if (ready < 0) {
-      if (errno == EINTR) continue;
-      return -1;
+      if (errno != EINTR) return -1;
+      terminal_check_resumed();  // a stopped run was continued: the screen comes back
+      continue;
     }
     if (ready == 0) return 0;
     ssize_t count = sys.read(fd, &byte, 1);

@@ -15,9 +15,10 @@ void terminal_write(std::string_view bytes);
 /// Returns false when there is no terminal.
 bool terminal_enter_raw();
 
-/// Records bytes that undo a change just made to the terminal (leaving the alternate screen,
-/// showing the cursor). terminal_restore writes them newest first.
-void terminal_push_undo(std::string_view bytes);
+/// Records bytes that undo a change to the terminal (leaving the alternate screen, showing the
+/// cursor), and the bytes that make it again when a stopped run is continued.
+/// terminal_restore writes the undo bytes newest first.
+void terminal_push_undo(std::string_view bytes, std::string_view redo = {});
 
 /// Writes and drops the newest undo entry, if any.
 void terminal_pop_undo();
@@ -25,3 +26,12 @@ void terminal_pop_undo();
 /// Hands the terminal back: writes the undo entries newest first and restores the saved modes.
 /// Async-signal-safe; does nothing when nothing was changed.
 void terminal_restore();
+
+/// Called after a stopped run (Ctrl-Z) was continued and its changes were made again, so that
+/// the screen can be drawn anew; runs outside the signal handler, from terminal_check_resumed.
+using ResumeHook = void (*)();
+void terminal_set_resume_hook(ResumeHook hook);
+
+/// Runs the resume hook once when the run was stopped and continued since the last call.
+/// Called where the run waits (key reads) and before frames are drawn.
+void terminal_check_resumed();

@@ -31,14 +31,16 @@ class TerminalDisplay : public ScreenDisplay {
     terminal_enter_raw();
     for (const TerminalChange& change : k_changes) {
       // The undo first: a signal between the two then undoes a change not yet made, harmlessly.
-      terminal_push_undo(change.undo);
+      terminal_push_undo(change.undo, change.enter);
       terminal_write(change.enter);
     }
     active_ = true;
     have_frame_ = false;
+    terminal_set_resume_hook(redraw_after_stop);
   }
 
   void show(const TextScreen& screen) override {
+    terminal_check_resumed();
     if (!active_) return;
     int rows = k_screen_rows;
     int columns = k_screen_columns;
@@ -67,9 +69,13 @@ class TerminalDisplay : public ScreenDisplay {
     if (!active_) return;
     for (size_t i = 0; i < std::size(k_changes); ++i) terminal_pop_undo();
     active_ = false;
+    terminal_set_resume_hook(nullptr);
   }
 
  private:
+  // The terminal kept nothing of the frames while the run was stopped: draw the whole screen.
+  static void redraw_after_stop();
+
   bool active_ = false;
   bool have_frame_ = false;
   int rows_ = 0;
@@ -78,9 +84,18 @@ class TerminalDisplay : public ScreenDisplay {
   std::chrono::steady_clock::time_point last_frame_;
 };
 
+TerminalDisplay display;
+
+void TerminalDisplay::redraw_after_stop() {
+  if (!display.active_ || !display.have_frame_) return;
+  display.have_frame_ = false;
+  display.rows_ = display.columns_ = 0;  // and clear it first, as after a resize
+  TextScreen shown = display.shown_;
+  display.show(shown);
+}
+
 }  // namespace
 
 ScreenDisplay& terminal_display() {
-  static TerminalDisplay display;
   return display;
 }

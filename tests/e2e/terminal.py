@@ -52,9 +52,9 @@ class Emulator(pyte.Screen):
 
 class TerminalRun:
     """One run of the binary at a terminal. Standard output goes to the terminal too unless
-    stdout_path is given."""
+    stdout_path is given. command, when given, is run in place of the binary (args unused)."""
 
-    def __init__(self, args, cwd, stdout_path=None):
+    def __init__(self, args, cwd, stdout_path=None, command=None):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.screen = Emulator(80, 25)
@@ -62,7 +62,7 @@ class TerminalRun:
         self.started = time.monotonic()
         stdout = open(stdout_path, "wb") if stdout_path else self.slave
         self.proc = subprocess.Popen(
-            [harness.BINARY, *args], stdin=self.slave, stdout=stdout, stderr=self.slave,
+            command or [harness.BINARY, *args], stdin=self.slave, stdout=stdout, stderr=self.slave,
             cwd=cwd, env=harness.PINNED_ENV, start_new_session=True,
             preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         if stdout_path:

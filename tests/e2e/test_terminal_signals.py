@@ -7,6 +7,7 @@ import signal
 import termios
 import threading
 
+import harness
 from harness import PlottexTest
 from terminal import TerminalRun
 
@@ -91,3 +92,42 @@ class TerminalSignalTest(PlottexTest):
         self.assertEqual(run.finish(), 9)
         self.assertEqual(termios.tcgetattr(run.slave), fresh_terminal_modes())
         self.assertFalse(run.screen.cursor.hidden)
+
+
+class TerminalStopTest(PlottexTest):
+    """Ctrl-Z stops the run: the terminal goes back to the shell in its normal modes, and when
+    the shell continues the run, the screen and the modes come back."""
+
+    def stop_and_continue(self, args, before_stop, code):
+        # A shell with job control, as at a console: it waits for a line after the stop, then
+        # brings the run back to the foreground.
+        script = 'set -m; "$0" "$@"; echo "[stopped]"; read -r line; fg >/dev/null'
+        run = TerminalRun([], self.dir, command=["/bin/bash", "-c", script, harness.BINARY, *args])
+        self.addCleanup(run.close)
+        for step in before_stop:
+            run.send(step) if isinstance(step, bytes) else run.wait_for(*step)
+        picture = list(run.screen.display)
+        in_screens = run.screen.in_alternate_screen
+        run.send(b"\x1a")
+        run.wait_for("the shell", showing("[stopped]"))
+        self.assertFalse(run.screen.in_alternate_screen, "the shell is left on the alternate screen")
+        self.assertFalse(run.screen.cursor.hidden, "the shell is left without a cursor")
+        self.assertEqual(termios.tcgetattr(run.slave), fresh_terminal_modes())
+        run.send(b"go\n")
+        if in_screens:
+            run.wait_for("the picture again", lambda screen: screen.display == picture)
+            self.assertTrue(run.screen.cursor.hidden)
+        run.wait_for("keys without echo again", lambda _: not run.local_modes() & termios.ECHO)
+        run.send(ESC)
+        self.assertEqual(run.finish(), code)
+        self.assertFalse(run.screen.in_alternate_screen)
+        self.assertEqual(termios.tcgetattr(run.slave), fresh_terminal_modes())
+
+    def test_stop_at_the_presentation_prompt_then_continue(self):
+        self.write("pts.txt", "1 2\n")
+        self.stop_and_continue(["pts.txt"], [("the prompt", showing("Press [Esc] to finish..."))],
+                               0)
+        self.assertEqual(self.read("PTS.SCR"), b"PLINE\r\n1.000,2.000\r\n\r\n")
+
+    def test_stop_at_a_key_prompt_then_continue(self):
+        self.stop_and_continue(["-k"], [ESC, ("the prompt", showing("for syntax and help..."))], 9)
