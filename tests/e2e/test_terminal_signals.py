@@ -28,15 +28,24 @@ def fresh_terminal_modes():
         os.close(slave)
 
 
+def in_screens(screen):
+    return screen.in_alternate_screen
+
+
 # Each state: the arguments, then what to wait for on the screen, with the keys that lead on from
-# each; the signal comes when the last one shows. An Esc typed ahead ends the presentation.
+# each; the signal comes when the last one shows. An Esc typed once the presentation has the
+# terminal ends the presentation at its prompt.
+PAST_PRESENTATION = [("the presentation", in_screens), ESC]
 STATES = {
-    "presentation_animation": ([], [("the backdrop", lambda s: s.in_alternate_screen)]),
+    "presentation_animation": ([], [("the backdrop", in_screens)]),
     "presentation_prompt": ([], [("its prompt", showing("Press [Esc] to finish..."))]),
-    "option_report_prompt": (["-k"], [ESC, ("the prompt", showing("for syntax and help..."))]),
-    "usage_pause": ([], [ESC, ("the pause", showing("Press any key to continue..."))]),
-    "help_prompt": (["-?"], [ESC, ("the pause", showing("Press any key to continue...")), b"x",
-                             ("the prompt", showing("Press any key for help..."))]),
+    "option_report_prompt": (["-k"], PAST_PRESENTATION +
+                             [("the prompt", showing("for syntax and help..."))]),
+    "usage_pause": ([], PAST_PRESENTATION + [("the pause", showing("Press any key to continue..."))]),
+    "help_prompt": (["-?"], PAST_PRESENTATION +
+                    [("the pause", showing("Press any key to continue...")), b"x",
+                     ("the prompt", showing("Press any key for help..."))]),
+    "help_pager": (["-h"], PAST_PRESENTATION + [("page 1", showing(" Page 1 of 4 "))]),
 }
 
 
@@ -85,6 +94,7 @@ class TerminalSignalTest(PlottexTest):
     def test_escape_at_the_option_report_hands_the_terminal_back(self):
         run = TerminalRun(["-k"], self.dir)
         self.addCleanup(run.close)
+        run.wait_for("the presentation", in_screens)
         run.send(ESC)
         run.wait_for("the prompt", showing("for syntax and help..."))
         self.assertFalse(run.local_modes() & termios.ECHO, "the prompt reads keys without echo")
@@ -130,4 +140,5 @@ class TerminalStopTest(PlottexTest):
         self.assertEqual(self.read("PTS.SCR"), b"PLINE\r\n1.000,2.000\r\n\r\n")
 
     def test_stop_at_a_key_prompt_then_continue(self):
-        self.stop_and_continue(["-k"], [ESC, ("the prompt", showing("for syntax and help..."))], 9)
+        self.stop_and_continue(["-k"], PAST_PRESENTATION +
+                               [("the prompt", showing("for syntax and help..."))], 9)
