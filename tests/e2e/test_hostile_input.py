@@ -157,6 +157,8 @@ class HostileInputTest(PlottexTest):
     def test_lines_of_megabytes_are_read_in_pieces(self):
         # 134 is not a multiple of 4, so the pieces cut tokens and pair the numbers anew.
         self.convert(b"1,2," * 500_000 + b"\n" + b" " * 3_000_000 + b"5 6\n")
+        # One token of two megabytes: every piece is a lone number, reported and passed over.
+        self.convert(b"7" * 2_000_000 + b" 8\n", "-i")
 
     def test_ten_million_lines_in_flat_memory(self):
         small = self.convert(b"1.5,-2.25\n" * 1000)
