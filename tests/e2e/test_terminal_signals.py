@@ -1,7 +1,10 @@
 """SIGINT, SIGTERM or SIGHUP at every screen state and key prompt hands the terminal back as it
 found it: the normal screen, the cursor shown, and every mode of the terminal (echo and line
-mode among them) as on a fresh terminal, read from the terminal itself after the run. The runs
-go side by side, since each waits for the start-up presentation first."""
+mode among them) as on a fresh terminal, read from the terminal itself after the run. Ctrl-Z
+hands it to the shell the same way until the run is continued; a hang-up under nohup ends every
+wait for a key. The runs of a test go side by side, since each waits for the start-up
+presentation first."""
+import functools
 import os
 import signal
 import termios
@@ -49,38 +52,47 @@ STATES = {
 }
 
 
+def side_by_side(jobs):
+    """Runs each job (a function) in a thread of its own; gives each key its job's result, or
+    the exception it raised."""
+    results = {}
+
+    def run(key, job):
+        try:
+            results[key] = job()
+        except Exception as error:  # raised again by the test's own thread
+            results[key] = error
+
+    threads = [threading.Thread(target=run, args=item) for item in jobs.items()]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    return results
+
+
+def drive(run, steps):
+    for step in steps:
+        run.send(step) if isinstance(step, bytes) else run.wait_for(*step)
+
+
 class TerminalSignalTest(PlottexTest):
-    def interrupt(self, args, steps, signal_number, results, key):
+    def interrupt(self, args, steps, signal_number):
         run = TerminalRun(args, self.dir)
         try:
-            for step in steps:
-                if isinstance(step, bytes):
-                    run.send(step)
-                else:
-                    run.wait_for(*step)
+            drive(run, steps)
             run.proc.send_signal(signal_number)
             code = run.finish()
-            results[key] = (code, termios.tcgetattr(run.slave), run.screen.in_alternate_screen,
-                            run.screen.cursor.hidden)
-        except Exception as error:  # reported by the test's own thread
-            results[key] = error
+            return (code, termios.tcgetattr(run.slave), run.screen.in_alternate_screen,
+                    run.screen.cursor.hidden)
         finally:
             run.close()
 
     def test_every_screen_state_and_prompt(self):
-        results = {}
-        threads = []
-        for name, (args, steps) in STATES.items():
-            for signal_number in SIGNALS:
-                key = (name, signal_number)
-                threads.append(threading.Thread(
-                    target=self.interrupt, args=(args, steps, signal_number, results, key)))
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
+        jobs = {(name, signal_number): functools.partial(self.interrupt, args, steps, signal_number)
+                for name, (args, steps) in STATES.items() for signal_number in SIGNALS}
         fresh = fresh_terminal_modes()
-        for (name, signal_number), result in results.items():
+        for (name, signal_number), result in side_by_side(jobs).items():
             with self.subTest(name, signal=signal_number.name):
                 if isinstance(result, Exception):
                     raise result
@@ -114,8 +126,7 @@ class TerminalStopTest(PlottexTest):
         script = 'set -m; "$0" "$@"; echo "[stopped]"; read -r line; fg >/dev/null'
         run = TerminalRun([], self.dir, command=["/bin/bash", "-c", script, harness.BINARY, *args])
         self.addCleanup(run.close)
-        for step in before_stop:
-            run.send(step) if isinstance(step, bytes) else run.wait_for(*step)
+        drive(run, before_stop)
         picture = list(run.screen.display)
         in_screens = run.screen.in_alternate_screen
         run.send(b"\x1a")
@@ -142,3 +153,35 @@ class TerminalStopTest(PlottexTest):
     def test_stop_at_a_key_prompt_then_continue(self):
         self.stop_and_continue(["-k"], PAST_PRESENTATION +
                                [("the prompt", showing("for syntax and help..."))], 9)
+
+
+class TerminalHangUpTest(PlottexTest):
+    def hang_up(self, args, steps):
+        # Under nohup the hang-up is no signal: the keys can no longer be had, which must end
+        # every wait for a key as Esc would, so that the run finishes its work and ends.
+        script = 'trap "" HUP; exec "$0" "$@"'
+        run = TerminalRun([], self.dir, command=["/bin/sh", "-c", script, harness.BINARY, *args])
+        try:
+            drive(run, steps)
+            os.close(run.master)
+            run.master = os.open(os.devnull, os.O_RDONLY)  # for close()
+            return run.proc.wait(timeout=20)
+        finally:
+            run.close()
+
+    def test_hang_up_with_sighup_ignored_never_hangs(self):
+        self.write("pts.txt", "1 2\n")
+        cases = {
+            "presentation_prompt": (["pts.txt"], 0),
+            "help_pager": (["-h"], 3),
+            "option_report_prompt": (["-k"], 9),
+            "usage_pause": ([], 3),
+        }
+        jobs = {name: functools.partial(self.hang_up, args, STATES[name][1])
+                for name, (args, _) in cases.items()}
+        for name, result in side_by_side(jobs).items():
+            with self.subTest(name):
+                if isinstance(result, Exception):
+                    raise result
+                self.assertEqual(result, cases[name][1])
+        self.assertEqual(self.read("PTS.SCR"), b"PLINE\r\n1.000,2.000\r\n\r\n")
