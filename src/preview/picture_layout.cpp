@@ -42,6 +42,11 @@ PictureLayout fit_picture(const ScriptSummary& summary, int width) {
   layout.centre_y = summary.min[1] / 2 + summary.max[1] / 2;
   double half_x = summary.max[0] / 2 - summary.min[0] / 2;
   double half_y = summary.max[1] / 2 - summary.min[1] / 2;
+  // A span too small to give a finite scale (subnormal values) is drawn as no span at all, or
+  // the picture's coordinates would be infinite.
+  double largest_inner = 2 * layout.inner_width;
+  if (!std::isfinite(largest_inner / half_x)) half_x = 0;
+  if (!std::isfinite(largest_inner / half_y)) half_y = 0;
   if (half_x == 0 && half_y == 0) half_x = half_y = 0.5 * width;
   // One of them may be zero (a straight line): the proportion is then 0 or infinite and clamped.
   double proportion = half_x == 0 ? INFINITY : half_y / half_x;

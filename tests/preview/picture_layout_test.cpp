@@ -53,6 +53,15 @@ TEST(PictureLayout, FitsTheExtentsInsideTheMarginWithYUp) {
   }
 }
 
+TEST(PictureLayout, SpansTooSmallForAScaleAreDrawnAsOnePlace) {
+  for (const ScriptSummary& summary : {extents(0, 0, 1e-318, 0), extents(0, -5e-324, 4e-320, 0)}) {
+    PictureLayout layout = fit_picture(summary, 800);
+    EXPECT_EQ(layout.height, 800);
+    for (double x : {summary.min[0], summary.max[0]}) EXPECT_NEAR(layout.to_x(x), 400, 1e-6);
+    for (double y : {summary.min[1], summary.max[1]}) EXPECT_NEAR(layout.to_y(y), 400, 1e-6);
+  }
+}
+
 TEST(PictureLayout, OneScaleForBothAxes) {
   for (int width : {100, 500, 20000}) {
     PictureLayout layout = fit_picture(extents(0, 0, 30, 40), width);
