@@ -1,6 +1,6 @@
 // Any bytes as one piece of an input file, read in 2-D and in 3-D: the reader must not crash
 // or read past the piece, an accepted point is finite, a refused line stores nothing, and the
-// tokens are the runs between delimiters.
+// tokens are the runs between delimiters up to the first NUL.
 
 #include <cmath>
 #include <string>
@@ -12,7 +12,7 @@
 namespace {
 
 void check_tokens(std::string_view piece) {
-  TokenCursor cursor{piece.data(), piece.data() + piece.size()};
+  TokenCursor cursor{piece.data(), piece.data() + piece.size(), piece.data()};
   double value = 0;
   const char* before = cursor.next;
   size_t tokens = 0;
@@ -31,6 +31,9 @@ void check_tokens(std::string_view piece) {
     fuzz_check(++tokens <= piece.size(), "a piece has no more tokens than bytes");
   }
   fuzz_check(cursor.next == cursor.end, "the last call leaves the cursor at the end");
+  size_t nul = piece.find('\0');
+  fuzz_check(nul == std::string_view::npos || cursor.end == piece.data() + nul,
+             "a NUL ends the piece's text");
 }
 
 void check_point(std::string_view piece, bool three_d) {

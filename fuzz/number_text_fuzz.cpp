@@ -1,7 +1,8 @@
 // Numbers both ways. Any bytes as a token: the reader gives what the C library gives for the
 // token's leading decimal number (the largest finite double beyond the range, an infinity or
 // NaN only for a sign and INF or NAN, 0 for no number). The first eight bytes as a double: the
-// formatter writes exactly what "%.3f" writes.
+// formatter writes exactly what "%.3f" writes. The same bytes as a text with a number part way
+// in: the reader reads it alike, within the text.
 
 #include <cfloat>
 #include <cmath>
@@ -60,6 +61,22 @@ void check_reading(const ExactCopy& token) {
   fuzz_check(same_value(value, expected_value(token.view())), "the token reads as strtod reads it");
 }
 
+// A number inside a text: the reader may look back to the text's start but never before it or
+// past the end, and says where the number's text ends.
+void check_reading_inside(const ExactCopy& text) {
+  if (text.size() == 0) return;
+  size_t offset = static_cast<unsigned char>(text.data()[0]) % text.size();
+  const char* begin = text.data() + offset;
+  const char* end = text.data() + text.size();
+  const char* stop = nullptr;
+  double value = read_number_at(text.data(), begin, end, stop);
+  std::string_view rest(begin, static_cast<size_t>(end - begin));
+  fuzz_check(same_value(value, expected_value(rest)), "inside a text it reads the same");
+  fuzz_check(stop >= begin && stop <= end, "the number ends within the text");
+  double again = read_number(begin, stop);
+  fuzz_check(stop == begin || same_value(again, value), "the number's text is all of it");
+}
+
 void check_formatting(const uint8_t* data, size_t size) {
   if (size < sizeof(double)) return;
   double value;
@@ -80,6 +97,7 @@ void check_formatting(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_reading(ExactCopy(data, size));
+  check_reading_inside(ExactCopy(data, size));
   check_formatting(data, size);
   return 0;
 }
