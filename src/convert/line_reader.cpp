@@ -93,7 +93,7 @@ const char* line_problem_message(LineStatus status) {
 void report_line_problem(const char* message, std::string_view copy, bool ignore_errors) {
   std::string line(message);
   line += " '";
-  line += copy;
+  line += shown_input_line(copy);
   line += "': ";
   line += ignore_errors ? "Skipping & Continuing..." : "Exiting...";
   line += '\n';

@@ -54,13 +54,26 @@ bool stdout_is_terminal() {
   return isatty(STDOUT_FILENO) == 1;
 }
 
-std::string shown_name(std::string_view name) {
-  std::string shown(name);
+namespace {
+
+std::string shown_text(std::string_view text, bool keep_tabs) {
+  std::string shown(text);
   if (!current_sink->is_terminal()) return shown;
   for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    if (control && !(keep_tabs && c == '\t')) c = '?';
   }
   return shown;
+}
+
+}  // namespace
+
+std::string shown_name(std::string_view name) {
+  return shown_text(name, false);
+}
+
+std::string shown_input_line(std::string_view line) {
+  return shown_text(line, true);
 }
 
 void console_out(std::string_view text) {

@@ -32,6 +32,10 @@ bool stdout_is_terminal();
 /// cannot drive the terminal; when it is redirected, the bytes are unchanged.
 std::string shown_name(std::string_view name);
 
+/// A line of an input file as messages show it: as shown_name, but a tab stays a tab (it is
+/// part of the line's layout and cannot drive the terminal).
+std::string shown_input_line(std::string_view line);
+
 void console_out(std::string_view text);
 void console_err(std::string_view text);
 void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -28,7 +28,7 @@ bool LineSource::fill() {
   }
 }
 
-LineStatus LineSource::next(std::string_view& line) {
+SourceLineStatus LineSource::next(std::string_view& line) {
   size_t searched = begin_;
   const char* newline = nullptr;
   for (;;) {
@@ -41,15 +41,15 @@ LineStatus LineSource::next(std::string_view& line) {
   }
   if (error_ != 0) {
     ++line_number_;
-    return LineStatus::read_error;
+    return SourceLineStatus::read_error;
   }
   size_t stop = newline ? static_cast<size_t>(newline - buffer_.data()) : end_;
-  if (!newline && stop == begin_) return LineStatus::end;
+  if (!newline && stop == begin_) return SourceLineStatus::end;
   ++line_number_;
   size_t length = stop - begin_;
   if (length > 0 && buffer_[stop - 1] == '\r') --length;
   line = std::string_view(buffer_.data() + begin_, std::min(length, k_max_line_length));
-  if (length > k_max_line_length) return LineStatus::too_long;
+  if (length > k_max_line_length) return SourceLineStatus::too_long;
   begin_ = newline ? stop + 1 : stop;
-  return LineStatus::line;
+  return SourceLineStatus::line;
 }

@@ -9,7 +9,7 @@
 /// Longest line accepted, its line end not counted; a script line is far shorter.
 constexpr size_t k_max_line_length = 4096;
 
-enum class LineStatus { line, end, too_long, read_error };
+enum class SourceLineStatus { line, end, too_long, read_error };
 
 class LineSource {
  public:
@@ -20,7 +20,7 @@ class LineSource {
 
   /// Gives the next line without its line end in line (valid until the next call). On too_long
   /// line holds the line's first k_max_line_length bytes; on read_error, error() is the errno.
-  LineStatus next(std::string_view& line);
+  SourceLineStatus next(std::string_view& line);
 
   /// Number of the line last given, counting from 1.
   size_t line_number() const { return line_number_; }

@@ -11,13 +11,13 @@ ReadResult read_script(int fd, ItemSink& sink) {
   ScriptParser parser;
   std::string_view line;
   for (;;) {
-    LineStatus status = lines.next(line);
-    if (status == LineStatus::end) break;
-    if (status == LineStatus::read_error) {
+    SourceLineStatus status = lines.next(line);
+    if (status == SourceLineStatus::end) break;
+    if (status == SourceLineStatus::read_error) {
       return {false, lines.line_number(),
               std::string("read error: ") + std::strerror(lines.error())};
     }
-    if (status == LineStatus::too_long) {
+    if (status == SourceLineStatus::too_long) {
       return {false, lines.line_number(), "line too long " + shown_line(line)};
     }
     if (!parser.feed(line, lines.line_number())) {

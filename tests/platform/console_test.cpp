@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/convert_job.h"
+#include "convert/line_reader.h"
 #include "support/capture.h"
 #include "support/temp_dir.h"
 
@@ -15,6 +16,18 @@ TEST(ShownName, ControlCharactersBecomeQuestionMarksOnlyOnATerminal) {
   console.terminal_ = true;
   EXPECT_EQ(shown_name(name), "a?[2J?????z\xc3\xa9~");  // bytes above 127 stay: UTF-8 names
   EXPECT_EQ(shown_name(std::string_view("\0\x1f ", 3)), "?? ");
+}
+
+TEST(ShownInputLine, LineCopiesKeepTheirTabsButNoOtherControlCharacter) {
+  CapturedConsole console;
+  console.terminal_ = true;
+  double x = 0, y = 0, z = 0;
+  parse_point_line("\x1b]0;owned\x07\t\n", x, y, z, true, false, true);
+  EXPECT_EQ(console.out_, "   No \"y\" data in line '?]0;owned?\t': Skipping & Continuing...\n");
+  console.terminal_ = false;
+  console.out_.clear();
+  parse_point_line("\x1b[2J\n", x, y, z, true, false, true);
+  EXPECT_EQ(console.out_, "   No \"y\" data in line '\x1b[2J': Skipping & Continuing...\n");
 }
 
 TEST(ShownName, MessagesShowTheNameAsTheConsoleAllows) {
