@@ -1,0 +1,104 @@
+"""The installed program: `cmake --install` into a prefix, and the Debian package built by cpack
+from this build tree, unpacked into a temporary root, whose binary then converts a file.
+
+Usage: package_test.py CMAKE CPACK BUILD_DIR SOURCE_DIR SANITIZED(0|1)
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CMAKE = CPACK = BUILD_DIR = SOURCE_DIR = None
+SANITIZED = False
+
+# What a plain build links against: the C library and the C++ run time (with the GCC support
+# library that the C++ run time itself depends on).
+RUNTIME_PACKAGES = {"libc6", "libstdc++6", "libgcc-s1"}
+PINNED_ENV = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "TERM": "xterm"}
+
+
+def run(*args, **kwargs):
+    return subprocess.run(args, check=True, capture_output=True, **kwargs)
+
+
+def convert_with(binary, work_dir):
+    """Runs binary on a two-point file in work_dir without a terminal; returns (run, script)."""
+    with open(os.path.join(work_dir, "pts.txt"), "w") as f:
+        f.write("1,2\n-3.25 0.5\n")
+    proc = subprocess.run([binary, "pts.txt"], cwd=work_dir, env=PINNED_ENV, input=b"",
+                          capture_output=True, timeout=30, start_new_session=True)
+    script_path = os.path.join(work_dir, "PTS.SCR")
+    script = open(script_path, "rb").read() if os.path.exists(script_path) else None
+    return proc, script
+
+
+class PackageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="plottex_package_")
+        # -B keeps cpack's staging tree and the package out of the build folder.
+        run(CPACK, "-G", "DEB", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
+            "-B", os.path.join(cls.tmp, "out"))
+        debs = [n for n in os.listdir(os.path.join(cls.tmp, "out")) if n.endswith(".deb")]
+        assert len(debs) == 1, debs
+        cls.deb = os.path.join(cls.tmp, "out", debs[0])
+        cls.root = os.path.join(cls.tmp, "root")
+        run("dpkg-deb", "-x", cls.deb, cls.root)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def field(self, name):
+        return run("dpkg-deb", "-f", self.deb, name).stdout.decode().rstrip("\n")
+
+    def test_control_fields(self):
+        self.assertEqual(self.field("Package"), "plottex")
+        self.assertEqual(self.field("Version"), "2.1")
+        summary, *long_text = self.field("Description").split("\n")
+        self.assertIn("AutoCAD", summary)
+        self.assertGreaterEqual(len(long_text), 3)
+        self.assertTrue(all(line.startswith(" ") for line in long_text), long_text)
+
+    def test_depends_only_on_the_c_and_cxx_run_times(self):
+        if SANITIZED:
+            self.skipTest("a sanitized build links the sanitizer run times as well")
+        names = {dep.split()[0] for dep in self.field("Depends").split(", ")}
+        self.assertTrue(names, "no Depends line: shlibdeps found nothing")
+        self.assertLessEqual(names, RUNTIME_PACKAGES)
+
+    def test_unpacked_binary_and_manual_page(self):
+        binary = os.path.join(self.root, "usr/bin/plottex")
+        self.assertTrue(os.access(binary, os.X_OK))
+        with open(os.path.join(self.root, "usr/share/man/man1/plottex.1"), "rb") as f:
+            packed_page = f.read()
+        with open(os.path.join(SOURCE_DIR, "man/plottex.1"), "rb") as f:
+            self.assertEqual(packed_page, f.read())
+        work = os.path.join(self.tmp, "work")
+        os.mkdir(work)
+        proc, script = convert_with(binary, work)
+        self.assertEqual(proc.returncode, 0, proc)
+        self.assertTrue(proc.stdout.endswith(b"All processing completed.\n"), proc)
+        self.assertEqual(script, b"PLINE\r\n1.000,2.000\r\n-3.250,0.500\r\n\r\n")
+
+
+class InstallTest(unittest.TestCase):
+    def test_install_into_a_prefix(self):
+        with tempfile.TemporaryDirectory(prefix="plottex_install_") as prefix:
+            run(CMAKE, "--install", BUILD_DIR, "--prefix", prefix)
+            self.assertTrue(os.path.isfile(os.path.join(prefix, "share/man/man1/plottex.1")))
+            work = os.path.join(prefix, "work")
+            os.mkdir(work)
+            proc, script = convert_with(os.path.join(prefix, "bin/plottex"), work)
+            self.assertEqual(proc.returncode, 0, proc)
+            self.assertEqual(script, b"PLINE\r\n1.000,2.000\r\n-3.250,0.500\r\n\r\n")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 6:
+        sys.exit(__doc__)
+    CMAKE, CPACK, BUILD_DIR, SOURCE_DIR = (os.path.abspath(a) for a in sys.argv[1:5])
+    SANITIZED = sys.argv[5] == "1"
+    unittest.main(argv=sys.argv[:1], verbosity=2)
