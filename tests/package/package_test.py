@@ -30,8 +30,10 @@ def convert_with(binary, work_dir):
     proc = subprocess.run([binary, "pts.txt"], cwd=work_dir, env=PINNED_ENV, input=b"",
                           capture_output=True, timeout=30, start_new_session=True)
     script_path = os.path.join(work_dir, "PTS.SCR")
-    script = open(script_path, "rb").read() if os.path.exists(script_path) else None
-    return proc, script
+    if not os.path.exists(script_path):
+        return proc, None
+    with open(script_path, "rb") as f:
+        return proc, f.read()
 
 
 class PackageTest(unittest.TestCase):

@@ -1,0 +1,43 @@
+"""The manual pages: every page under man/ renders without a single groff warning, and the
+program's page has an entry for every option letter the option scanner knows.
+
+Usage: manpage_test.py SOURCE_DIR
+"""
+import glob
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+SOURCE_DIR = None
+
+
+class ManualPageTest(unittest.TestCase):
+    def test_pages_render_without_warnings(self):
+        pages = sorted(glob.glob(os.path.join(SOURCE_DIR, "man", "*.[1-9]")))
+        self.assertTrue(pages)
+        for page in pages:
+            with self.subTest(page=os.path.basename(page)):
+                # -ww turns on every warning; -z formats without writing the output.
+                proc = subprocess.run(["groff", "-man", "-ww", "-z", "-Tutf8", page],
+                                      capture_output=True, env={"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8"})
+                self.assertEqual(proc.stderr.decode(), "")
+                self.assertEqual(proc.returncode, 0)
+
+    def test_every_option_letter_has_an_entry(self):
+        with open(os.path.join(SOURCE_DIR, "src/cli/option_scanner.h")) as f:
+            letters = re.search(r'k_option_letters = "([^"]*)"', f.read()).group(1)
+        with open(os.path.join(SOURCE_DIR, "man/plottex.1")) as f:
+            page = f.read()
+        for letter in letters.replace(":", ""):
+            with self.subTest(letter=letter):
+                entry = r"^\.TP\n\.BI? \\-" + re.escape(letter.lower())
+                self.assertRegex(page, re.compile(entry, re.MULTILINE))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    SOURCE_DIR = os.path.abspath(sys.argv[1])
+    unittest.main(argv=sys.argv[:1], verbosity=2)
