@@ -1,0 +1,44 @@
+"""The bundled examples: each command line the README shows converts its input in examples/ into
+exactly the script kept in examples/expected/, so the examples cannot drift from the program."""
+import os
+import shutil
+
+from harness import PlottexTest
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+EXAMPLES = os.path.join(ROOT, "examples")
+
+# (options, input, script the program names, expected script, lines the run prints)
+CASES = [
+    ([], "survey.txt", "SURVEY.SCR", "survey.scr", []),
+    (["-3", "-n"], "survey.txt", "SURVEY.SCR", "survey_nodes.scr", []),
+    (["-su0.3048"], "fence.dat", "FENCE.SCR", "fence.scr", []),
+    (["-i", "-b", "tree"], "trees.csv", "TREES.SCR", "trees.scr",
+     [b"Block File 'TREE.DWG' does not exist.  Continuing...\n"]),
+    (["-i", "-3", "-n"], "levels.txt", "LEVELS.SCR", "levels.scr",
+     [b"   No \"z\" data in line '100.0 220.0': Skipping & Continuing...\n",
+      b"   No \"y\" data in line 'n/a': Skipping & Continuing...\n"]),
+]
+
+
+class ExamplesTest(PlottexTest):
+    def test_examples_give_their_scripts(self):
+        with open(os.path.join(ROOT, "README.md")) as f:
+            readme = f.read()
+        for options, source, script, expected, messages in CASES:
+            command = " ".join(["plottex", *options, source])
+            with self.subTest(command=command):
+                self.assertTrue(command in readme, "the README does not show this example")
+                for name in os.listdir(self.dir):
+                    os.remove(os.path.join(self.dir, name))
+                shutil.copy(os.path.join(EXAMPLES, source), self.dir)
+                run = self.run_plottex(*options, source)
+                self.assertEqual(run.code, 0, run)
+                with open(os.path.join(EXAMPLES, "expected", expected), "rb") as f:
+                    self.assertEqual(run.files.get(script), f.read())
+                processing = b"Processing '" + source.upper().encode() + b"' . . . .\n"
+                self.assertIn(processing + b"".join(messages) + b"   ... completed.\n", run.out)
+
+    def test_every_expected_script_belongs_to_an_example(self):
+        kept = set(os.listdir(os.path.join(EXAMPLES, "expected")))
+        self.assertEqual(kept, {case[3] for case in CASES})
