@@ -8,16 +8,17 @@ from harness import PlottexTest
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 EXAMPLES = os.path.join(ROOT, "examples")
 
-# (options, input, script the program names, expected script, lines the run prints)
+# (options, input, script the program names, expected script, what the options print, what the
+# conversion prints between its processing and completion lines)
 CASES = [
-    ([], "survey.txt", "SURVEY.SCR", "survey.scr", []),
-    (["-3", "-n"], "survey.txt", "SURVEY.SCR", "survey_nodes.scr", []),
-    (["-su0.3048"], "fence.dat", "FENCE.SCR", "fence.scr", []),
+    ([], "survey.txt", "SURVEY.SCR", "survey.scr", b"", b""),
+    (["-3", "-n"], "survey.txt", "SURVEY.SCR", "survey_nodes.scr", b"", b""),
+    (["-su0.3048"], "fence.dat", "FENCE.SCR", "fence.scr", b"", b""),
     (["-i", "-b", "tree"], "trees.csv", "TREES.SCR", "trees.scr",
-     [b"Block File 'TREE.DWG' does not exist.  Continuing...\n"]),
-    (["-i", "-3", "-n"], "levels.txt", "LEVELS.SCR", "levels.scr",
-     [b"   No \"z\" data in line '100.0 220.0': Skipping & Continuing...\n",
-      b"   No \"y\" data in line 'n/a': Skipping & Continuing...\n"]),
+     b"Block File 'TREE.DWG' does not exist.  Continuing...\n", b""),
+    (["-i", "-3", "-n"], "levels.txt", "LEVELS.SCR", "levels.scr", b"",
+     b"   No \"z\" data in line '100.0 220.0': Skipping & Continuing...\n"
+     b"   No \"y\" data in line 'n/a': Skipping & Continuing...\n"),
 ]
 
 
@@ -25,7 +26,7 @@ class ExamplesTest(PlottexTest):
     def test_examples_give_their_scripts(self):
         with open(os.path.join(ROOT, "README.md")) as f:
             readme = f.read()
-        for options, source, script, expected, messages in CASES:
+        for options, source, script, expected, before, during in CASES:
             command = " ".join(["plottex", *options, source])
             with self.subTest(command=command):
                 self.assertTrue(command in readme, "the README does not show this example")
@@ -33,11 +34,11 @@ class ExamplesTest(PlottexTest):
                     os.remove(os.path.join(self.dir, name))
                 shutil.copy(os.path.join(EXAMPLES, source), self.dir)
                 run = self.run_plottex(*options, source)
-                self.assertEqual(run.code, 0, run)
+                processing = b"Processing '" + source.upper().encode() + b"' . . . .\n"
+                self.assertOutput(run, before + processing + during + b"   ... completed.\n"
+                                  b"All processing completed.\n", 0)
                 with open(os.path.join(EXAMPLES, "expected", expected), "rb") as f:
                     self.assertEqual(run.files.get(script), f.read())
-                processing = b"Processing '" + source.upper().encode() + b"' . . . .\n"
-                self.assertIn(processing + b"".join(messages) + b"   ... completed.\n", run.out)
 
     def test_every_expected_script_belongs_to_an_example(self):
         kept = set(os.listdir(os.path.join(EXAMPLES, "expected")))
