@@ -3,7 +3,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS plottex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES man/plottex.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES man/plottex.1 man/plottex-preview.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plottex)

@@ -74,10 +74,13 @@ class PackageTest(unittest.TestCase):
     def test_unpacked_binary_and_manual_page(self):
         binary = os.path.join(self.root, "usr/bin/plottex")
         self.assertTrue(os.access(binary, os.X_OK))
-        with open(os.path.join(self.root, "usr/share/man/man1/plottex.1"), "rb") as f:
-            packed_page = f.read()
-        with open(os.path.join(SOURCE_DIR, "man/plottex.1"), "rb") as f:
-            self.assertEqual(packed_page, f.read())
+        self.assertTrue(os.access(os.path.join(self.root, "usr/bin/plottex-preview"), os.X_OK))
+        for page in os.listdir(os.path.join(SOURCE_DIR, "man")):
+            with self.subTest(page=page):
+                with open(os.path.join(self.root, "usr/share/man/man1", page), "rb") as f:
+                    packed_page = f.read()
+                with open(os.path.join(SOURCE_DIR, "man", page), "rb") as f:
+                    self.assertEqual(packed_page, f.read())
         work = os.path.join(self.tmp, "work")
         os.mkdir(work)
         proc, script = convert_with(binary, work)
