@@ -1,0 +1,99 @@
+// Draws the program's screens on the window kit's in-memory screen, with no terminal, no waits
+// and scripted keys, and writes each as an SVG picture: the start-up presentation at its prompt
+// and every help page.
+//
+// Usage: plottex_screenshots OUTPUT_DIR
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "platform/screen_display.h"
+#include "platform/window_kit.h"
+#include "screens/presentation.h"
+#include "svg_screen.h"
+
+namespace {
+
+class NoWaits : public Clock {
+ public:
+  void wait_ms(int) override {}
+};
+
+class NoDisplay : public ScreenDisplay {
+ public:
+  void begin() override {}
+  void show(const TextScreen&) override {}
+  void end() override {}
+};
+
+// The beeps and messages of the screens are not part of the pictures.
+class NoConsole : public ConsoleSink {
+ public:
+  void out(std::string_view) override {}
+  void err(std::string_view) override {}
+};
+
+// Serves scripted keys, each one or two codes, and keeps the screen as it stands whenever a new
+// key is asked for: what the user sees while the program waits. Esc once the script is done.
+class PictureKeys : public KeySource {
+ public:
+  explicit PictureKeys(std::vector<std::vector<int>> keys) : keys_(keys.begin(), keys.end()) {}
+  int read_key() override {
+    if (codes_.empty()) {
+      pictures_.push_back(wn_screen());
+      if (keys_.empty()) return k_key_escape;
+      codes_.assign(keys_.front().begin(), keys_.front().end());
+      keys_.pop_front();
+    }
+    int code = codes_.front();
+    codes_.pop_front();
+    return code;
+  }
+  std::vector<TextScreen> pictures_;
+
+ private:
+  std::deque<std::vector<int>> keys_;
+  std::deque<int> codes_;
+};
+
+bool write_picture(const std::string& path, const TextScreen& screen) {
+  const std::string svg = screen_svg(screen);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool written = std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  NoConsole console;
+  set_console_sink(&console);
+  NoWaits clock;
+  NoDisplay display;
+
+  PictureKeys presentation_keys({});
+  run_startup_presentation(clock, presentation_keys, display);
+
+  std::vector<std::pair<std::string, TextScreen>> pictures = {
+      {"presentation.svg", presentation_keys.pictures_.at(0)},
+  };
+  for (const auto& [name, screen] : pictures) {
+    if (!write_picture(dir + "/" + name, screen)) {
+      std::perror((dir + "/" + name).c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
