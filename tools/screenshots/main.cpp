@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "platform/screen_display.h"
 #include "platform/window_kit.h"
+#include "screens/help.h"
 #include "screens/presentation.h"
 #include "svg_screen.h"
 
@@ -89,6 +90,14 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, TextScreen>> pictures = {
       {"presentation.svg", presentation_keys.pictures_.at(0)},
   };
+
+  // Enter moves on from each of the first three pages; the fourth is left with Esc.
+  constexpr int k_help_pages = 4;
+  PictureKeys help_keys({{k_key_enter}, {k_key_enter}, {k_key_enter}});
+  show_help(help_keys, display);
+  for (int page = 0; page < k_help_pages; ++page) {
+    pictures.emplace_back("help" + std::to_string(page + 1) + ".svg", help_keys.pictures_.at(page));
+  }
   for (const auto& [name, screen] : pictures) {
     if (!write_picture(dir + "/" + name, screen)) {
       std::perror((dir + "/" + name).c_str());
