@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -16,6 +17,7 @@
 #include "platform/screen_display.h"
 #include "platform/window_kit.h"
 #include "screens/help.h"
+#include "screens/help_pages.h"
 #include "screens/presentation.h"
 #include "svg_screen.h"
 
@@ -40,27 +42,22 @@ class NoConsole : public ConsoleSink {
   void err(std::string_view) override {}
 };
 
-// Serves scripted keys, each one or two codes, and keeps the screen as it stands whenever a new
-// key is asked for: what the user sees while the program waits. Esc once the script is done.
+// Serves the scripted key codes, then Esc, and keeps the screen as it stands at every key read:
+// what the user sees while the program waits.
 class PictureKeys : public KeySource {
  public:
-  explicit PictureKeys(std::vector<std::vector<int>> keys) : keys_(keys.begin(), keys.end()) {}
+  explicit PictureKeys(std::deque<int> keys) : keys_(std::move(keys)) {}
   int read_key() override {
-    if (codes_.empty()) {
-      pictures_.push_back(wn_screen());
-      if (keys_.empty()) return k_key_escape;
-      codes_.assign(keys_.front().begin(), keys_.front().end());
-      keys_.pop_front();
-    }
-    int code = codes_.front();
-    codes_.pop_front();
+    pictures_.push_back(wn_screen());
+    if (keys_.empty()) return k_key_escape;
+    int code = keys_.front();
+    keys_.pop_front();
     return code;
   }
   std::vector<TextScreen> pictures_;
 
  private:
-  std::deque<std::vector<int>> keys_;
-  std::deque<int> codes_;
+  std::deque<int> keys_;
 };
 
 bool write_picture(const std::string& path, const TextScreen& screen) {
@@ -91,11 +88,10 @@ int main(int argc, char** argv) {
       {"presentation.svg", presentation_keys.pictures_.at(0)},
   };
 
-  // Enter moves on from each of the first three pages; the fourth is left with Esc.
-  constexpr int k_help_pages = 4;
-  PictureKeys help_keys({{k_key_enter}, {k_key_enter}, {k_key_enter}});
+  // Enter moves on from each page but the last, which Esc leaves.
+  PictureKeys help_keys(std::deque<int>(k_help_page_count - 1, k_key_enter));
   show_help(help_keys, display);
-  for (int page = 0; page < k_help_pages; ++page) {
+  for (int page = 0; page < k_help_page_count; ++page) {
     pictures.emplace_back("help" + std::to_string(page + 1) + ".svg", help_keys.pictures_.at(page));
   }
   for (const auto& [name, screen] : pictures) {
