@@ -43,3 +43,16 @@ class ExamplesTest(PlottexTest):
     def test_every_expected_script_belongs_to_an_example(self):
         kept = set(os.listdir(os.path.join(EXAMPLES, "expected")))
         self.assertEqual(kept, {case[3] for case in CASES})
+
+    def test_extension_carries_over_unless_g_restores_it(self):
+        # The manual's last help example adds g: the extension of -x stays for later files.
+        self.write("datfile.1", "1 2 3\n4 5\n")
+        self.write("datfile.2", "6 7\n")
+        run = self.run_plottex("-i3nx1sc", "datfile.1", "-q2p", "datfile.2")
+        self.assertEqual(run.code, 9, run)
+        self.assertTrue(run.out.endswith(b"   Will not overwrite existing file: 'DATFILE.1SC'.\n"))
+        os.remove(os.path.join(self.dir, "DATFILE.1SC"))
+        run = self.run_plottex("-i3nx1sc", "datfile.1", "-q2pg", "datfile.2")
+        self.assertEqual(run.code, 0, run)
+        self.assertEqual(run.files["DATFILE.1SC"], b"POINT\r\n1.000,2.000,3.000\r\n")
+        self.assertEqual(run.files["DATFILE.SCR"], b"PLINE\r\n6.000,7.000\r\n\r\n")
