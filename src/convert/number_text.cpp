@@ -86,6 +86,52 @@ constexpr double k_exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  
                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The eight bytes at p, or, with fewer than eight left before end, the word that ends at end
+// moved down so that the bytes past end read as NULs. Needs end - readable >= 8.
+[[gnu::always_inline]] inline uint64_t word_at(const char* p, const char* end) {
+  ptrdiff_t left = end - p;
+  bool near_end = left < 8;
+  uint64_t chunk;
+  std::memcpy(&chunk, near_end ? end - 8 : p, 8);
+  unsigned shift = near_end ? static_cast<unsigned>(8 * (8 - left)) : 0;
+  return left > 0 ? chunk >> (shift & 63) : 0;
+}
+
+// How many of the word's first bytes are digits (8 when all are).
+[[gnu::always_inline]] inline int leading_digits(uint64_t chunk, uint64_t digits) {
+  uint64_t flags = (chunk | (chunk + k_bytes_of(0x46)) | digits) & k_bytes_of(0x80);
+  return std::countr_zero(flags) >> 3;
+}
+
+// The usual shape of a coordinate, one to seven digits, perhaps a point and up to seven more,
+// read from two words without a loop. Gives the same value as read_plain_decimal; false for
+// every other shape, which read_plain_decimal then reads.
+[[gnu::always_inline]] inline bool read_short_decimal(const char* p, const char* end,
+                                                      const char* readable, double& magnitude,
+                                                      const char*& stop) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  if (end - readable < 8) return false;
+  uint64_t chunk = word_at(p, end);
+  uint64_t digits = chunk - k_bytes_of('0');
+  int whole_count = leading_digits(chunk, digits);
+  if (whole_count == 0 || whole_count == 8) return false;
+  uint64_t whole = eight_digits_value(digits << (8 * (8 - whole_count)));
+  bool has_point = ((chunk >> (8 * whole_count)) & 0xFF) == '.';
+  const char* q = p + whole_count + has_point;
+  uint64_t tail = word_at(q, end);
+  uint64_t tail_digits = tail - k_bytes_of('0');
+  int decimals = has_point ? leading_digits(tail, tail_digits) : 0;
+  if (decimals == 8) return false;
+  // For no decimals the shift is 64 in two steps: nothing is left.
+  uint64_t fraction = eight_digits_value((tail_digits << 1) << (8 * (8 - decimals) - 1));
+  unsigned after = static_cast<unsigned>((tail >> (8 * decimals)) & 0xFF);
+  if ((after | 0x20) == 'e' || after == '.') return false;
+  magnitude = static_cast<double>(whole * k_powers_of_ten[decimals] + fraction) /
+              k_exact_powers_of_ten[decimals];
+  stop = q + decimals;
+  return true;
+}
+
 // The common number, digits with perhaps a point and no exponent, read exactly: when the digits
 // form an integer of at most 2^53 (and so there are at most 19 decimals), both it and the power
 // of ten are exact doubles, and one IEEE division rounds the quotient correctly. Returns false
@@ -131,6 +177,27 @@ char* write_unsigned(uint64_t value, char* out) {
   return end;
 }
 
+// The eight decimal digits of value (below 10^8, with leading zeros) as ASCII, the first digit
+// in the lowest byte: quotients and remainders taken in every lane of the word at once.
+uint64_t eight_digits_text(uint64_t value) {
+  uint64_t lanes = value / 10000 | (value % 10000) << 32;        // two 32-bit lanes below 10^4
+  uint64_t high = ((lanes * 10486) >> 20) & 0x0000007F0000007F;  // each lane / 100
+  lanes = high | (lanes - high * 100) << 16;                     // four 16-bit lanes below 100
+  high = ((lanes * 103) >> 10) & 0x000F000F000F000F;             // each lane / 10
+  return (high | (lanes - high * 10) << 8) + k_bytes_of('0');
+}
+
+// Writes value (below 10^8) without leading zeros in one store of eight bytes; the bytes past
+// the digits are scratch for what follows.
+char* write_short_unsigned(uint64_t value, char* out) {
+  uint64_t text = eight_digits_text(value);
+  int zeros = std::countr_zero(text - k_bytes_of('0')) >> 3;
+  zeros = zeros > 7 ? 7 : zeros;  // zero itself keeps one digit
+  text >>= 8 * zeros;
+  std::memcpy(out, &text, 8);
+  return out + 8 - zeros;
+}
+
 // A finite value below 2^63 in magnitude as its whole part and its thousandths, rounded with
 // ties to even exactly as "%.3f" rounds the binary value; false for larger values. With the
 // magnitude m * 2^e (m below 2^53) and e < 0, m * 1000 fits 64 bits and its low -e bits are the
@@ -153,7 +220,7 @@ bool split_fixed3(uint64_t bits, uint64_t& whole, unsigned& thousandths) {
     rounded = scaled >> shift;
     uint64_t fraction = scaled & ((uint64_t{1} << shift) - 1);
     uint64_t half = uint64_t{1} << (shift - 1);
-    if (fraction > half || (fraction == half && (rounded & 1))) ++rounded;
+    rounded += (fraction > half) | ((fraction == half) & rounded);
   }
   whole = rounded / 1000;
   thousandths = static_cast<unsigned>(rounded % 1000);
@@ -168,7 +235,8 @@ double read_number_at(const char* readable, const char* begin, const char* end, 
   bool has_sign = p < end && (*p == '+' || *p == '-');
   if (has_sign) negative = *p++ == '-';
   double magnitude = 0.0;
-  if (read_plain_decimal(p, end, readable, magnitude, stop)) {
+  if (read_short_decimal(p, end, readable, magnitude, stop) ||
+      read_plain_decimal(p, end, readable, magnitude, stop)) {
     // read exactly
   } else if (has_sign && starts_with(p, end, "INF")) {
     magnitude = HUGE_VAL;
@@ -199,8 +267,13 @@ char* format_fixed3(double value, char* out) {
   if (!split_fixed3(bits & ~(uint64_t{1} << 63), whole, thousandths)) {
     return std::to_chars(out, out + k_max_fixed3_length, value, std::chars_format::fixed, 3).ptr;
   }
-  if (bits >> 63) *out++ = '-';  // "%.3f" keeps the sign of -0.0 and of what rounds to zero
-  out = write_unsigned(whole, out);
+  *out = '-';  // "%.3f" keeps the sign of -0.0 and of what rounds to zero
+  out += bits >> 63;
+  if constexpr (std::endian::native == std::endian::little) {
+    out = whole < 100000000 ? write_short_unsigned(whole, out) : write_unsigned(whole, out);
+  } else {
+    out = write_unsigned(whole, out);
+  }
   out[0] = '.';
   out[1] = static_cast<char>('0' + thousandths / 100);
   std::memcpy(out + 2, k_digit_pairs + 2 * (thousandths % 100), 2);

@@ -124,6 +124,12 @@ void check_edges() {
   }
   // Exact ties: odd multiples of 1/16 times 1000 end in .5.
   for (uint64_t odd = 1; odd < 200000; odd += 2) check_format_around(static_cast<double>(odd) / 16);
+  // Where the count of whole digits changes, and half a thousandth below.
+  for (double power = 1; power <= 1e12; power *= 10) {
+    check_format_around(power);
+    check_format_around(power - 0.0005);
+    check_format_around(power - 1);
+  }
 
   const char* tokens[] = {"0",
                           "-0",
@@ -217,8 +223,16 @@ std::string random_token(Random& random) {
   uint64_t sign = random.below(4);
   if (sign == 1) token += '-';
   if (sign == 2) token += '+';
-  uint64_t shape = random.below(8);
-  if (shape == 0) {
+  uint64_t shape = random.below(10);
+  if (shape >= 8) {
+    // The coordinates of point files: a few whole digits and a few decimals, around the lengths
+    // where the reader changes its way.
+    append_digits(token, random, random.below(10));
+    if (random.below(4)) {
+      token += '.';
+      append_digits(token, random, random.below(10));
+    }
+  } else if (shape == 0) {
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", std::fabs(random_bits_double(random)));
     token += text;
