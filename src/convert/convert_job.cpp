@@ -27,7 +27,15 @@ void convert_points(TextInput& input, ScriptFile& script, const ConversionSettin
   std::string_view block_name(settings.block_name);
   std::string_view piece;
   double x = 0, y = 0, z = 0;
+  // Unscaled vertices of the common short form go from text to text: the same bytes, no doubles.
+  bool vertices = settings.output_mode != 'B' && settings.output_mode != 'N';
+  bool text_to_text = vertices && unit_scaling(settings);
+  ShortDecimal short_x{}, short_y{}, short_z{};
   while (input.next_piece(piece, k_max_piece_length)) {
+    if (text_to_text && read_short_point(piece, three_d, short_x, short_y, short_z)) {
+      write_short_vertex(script, short_x, short_y, short_z, three_d);
+      continue;
+    }
     if (!parse_point_line(piece, x, y, z, true, three_d, ignore_errors)) continue;
     if (!apply_scaling(settings, x, y, z)) {
       report_refused_line(k_scaled_out_of_range, piece, ignore_errors);

@@ -48,7 +48,27 @@ bool all_finite(double x, double y, double z, bool three_d) {
   return 1;
 }
 
+// take_number for a token of the short form; false when the piece has no further token or the
+// token is of another form.
+[[gnu::always_inline]] inline bool take_short_number(TokenCursor& cursor, ShortDecimal& number) {
+  const char* p = cursor.next;
+  while (p < cursor.end && class_of(*p) == k_delimiter_byte) ++p;
+  if (p == cursor.end || !read_short_decimal_at(cursor.begin, p, cursor.end, number, p)) {
+    return false;
+  }
+  while (p < cursor.end && class_of(*p) == k_token_byte) ++p;
+  cursor.next = p;
+  return true;
+}
+
 }  // namespace
+
+bool read_short_point(std::string_view piece, bool three_d, ShortDecimal& x, ShortDecimal& y,
+                      ShortDecimal& z) {
+  TokenCursor cursor{piece.data(), piece.data() + piece.size(), piece.data()};
+  return take_short_number(cursor, x) && take_short_number(cursor, y) &&
+         (!three_d || take_short_number(cursor, z));
+}
 
 int next_number(TokenCursor& cursor, double& value) {
   return take_number(cursor, value);

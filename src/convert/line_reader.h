@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "convert/number_text.h"
+
 /// A piece holds at most this many characters (a line buffer of 135 bytes with its NUL).
 constexpr size_t k_max_piece_length = 134;
 
@@ -34,6 +36,11 @@ std::string_view visible_line(std::string_view piece);
 
 /// Reads a point from piece. x, y and z are stored only with LineStatus::point; z only in 3-D.
 LineStatus read_point(std::string_view piece, bool three_d, double& x, double& y, double& z);
+
+/// True when read_point would give a point from piece and every value it reads is of the short
+/// form, stored in x, y (and z in 3-D); false, storing nothing meaningful, for any other piece.
+bool read_short_point(std::string_view piece, bool three_d, ShortDecimal& x, ShortDecimal& y,
+                      ShortDecimal& z);
 
 /// The message that reports a status other than point and empty.
 const char* line_problem_message(LineStatus status);

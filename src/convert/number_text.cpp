@@ -104,11 +104,11 @@ constexpr double k_exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  
 }
 
 // The usual shape of a coordinate, one to seven digits, perhaps a point and up to seven more,
-// read from two words without a loop. Gives the same value as read_plain_decimal; false for
-// every other shape, which read_plain_decimal then reads.
-[[gnu::always_inline]] inline bool read_short_decimal(const char* p, const char* end,
-                                                      const char* readable, double& magnitude,
-                                                      const char*& stop) {
+// read from two words without a loop into the integer of its digits and the count of its
+// decimals; false for every other shape, which read_plain_decimal then reads.
+[[gnu::always_inline]] inline bool read_short_digits(const char* p, const char* end,
+                                                     const char* readable, ShortDecimal& number,
+                                                     const char*& stop) {
   if constexpr (std::endian::native != std::endian::little) return false;
   if (end - readable < 8) return false;
   uint64_t chunk = word_at(p, end);
@@ -126,9 +126,22 @@ constexpr double k_exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  
   uint64_t fraction = eight_digits_value((tail_digits << 1) << (8 * (8 - decimals) - 1));
   unsigned after = static_cast<unsigned>((tail >> (8 * decimals)) & 0xFF);
   if ((after | 0x20) == 'e' || after == '.') return false;
-  magnitude = static_cast<double>(whole * k_powers_of_ten[decimals] + fraction) /
-              k_exact_powers_of_ten[decimals];
+  number.digits = whole * k_powers_of_ten[decimals] + fraction;
+  number.decimals = decimals;
   stop = q + decimals;
+  return true;
+}
+
+// The digits below 10^15 and the power of ten are exact doubles: one division rounds correctly.
+double short_magnitude(const ShortDecimal& number) {
+  return static_cast<double>(number.digits) / k_exact_powers_of_ten[number.decimals];
+}
+
+bool read_short_decimal(const char* p, const char* end, const char* readable, double& magnitude,
+                        const char*& stop) {
+  ShortDecimal number{};
+  if (!read_short_digits(p, end, readable, number, stop)) return false;
+  magnitude = short_magnitude(number);
   return true;
 }
 
@@ -277,5 +290,35 @@ char* format_fixed3(double value, char* out) {
   out[0] = '.';
   out[1] = static_cast<char>('0' + thousandths / 100);
   std::memcpy(out + 2, k_digit_pairs + 2 * (thousandths % 100), 2);
+  return out + 4;
+}
+
+bool read_short_decimal_at(const char* readable, const char* begin, const char* end,
+                           ShortDecimal& number, const char*& stop) {
+  const char* p = begin;
+  bool has_sign = p < end && (*p == '+' || *p == '-');
+  number.negative = has_sign && *p == '-';
+  return read_short_digits(p + has_sign, end, readable, number, stop);
+}
+
+char* format_short_fixed3(const ShortDecimal& number, char* out) {
+  // In tenths of a millionth the value is below 10^14. Its nearest double lies within 2^-30 of
+  // it, nearer than any tie at the third decimal that it is not itself: the double rounds as the
+  // decimal does. Only an exact tie is left to the double's bits.
+  uint64_t tenths_of_millionths = number.digits * k_powers_of_ten[7 - number.decimals];
+  uint64_t thousandths = tenths_of_millionths / 10000;
+  uint64_t rest = tenths_of_millionths % 10000;
+  if (rest == 5000) {
+    double magnitude = short_magnitude(number);
+    return format_fixed3(number.negative ? -magnitude : magnitude, out);
+  }
+  thousandths += rest > 5000;
+  *out = '-';
+  out += number.negative;
+  out = write_short_unsigned(thousandths / 1000, out);  // below 10^7 + 1
+  unsigned part = static_cast<unsigned>(thousandths % 1000);
+  out[0] = '.';
+  out[1] = static_cast<char>('0' + part / 100);
+  std::memcpy(out + 2, k_digit_pairs + 2 * (part % 100), 2);
   return out + 4;
 }

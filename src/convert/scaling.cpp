@@ -23,6 +23,15 @@ bool apply_scaling(const ConversionSettings& settings, double& x, double& y, dou
   return finite_point(x, y, z, three_d);
 }
 
+bool unit_scaling(const ConversionSettings& settings) {
+  if (settings.scale_mode == 'U') return settings.scale_uniform == 1.0;
+  int axes = settings.three_d != 0 ? 3 : 2;
+  for (int axis = 0; axis < axes; ++axis) {
+    if (settings.scale_factors[axis] != 1.0) return false;
+  }
+  return true;
+}
+
 bool find_axis_maxima(TextInput& input, bool three_d, double& max_x, double& max_y, double& max_z) {
   double maxima[3] = {0, 0, 0};
   bool found = false;

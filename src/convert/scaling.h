@@ -12,6 +12,9 @@ constexpr const char* k_scaled_out_of_range = "   Scaled value out of range in l
 /// Returns false when a scaled value is not a finite double.
 bool apply_scaling(const ConversionSettings& settings, double& x, double& y, double& z);
 
+/// True when apply_scaling multiplies every value it scales by exactly 1 and so changes nothing.
+bool unit_scaling(const ConversionSettings& settings);
+
 /// Reads input to its end in the conversion's pieces, keeping the algebraically largest x, y
 /// and (in 3-D) z of the lines that give a point, then rewinds it (a failed rewind leaves
 /// input.error() set). Returns false, with the maxima untouched, when no line gives a point.

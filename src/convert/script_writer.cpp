@@ -13,14 +13,22 @@ ScriptFile* open_script = nullptr;  // flushed by end_run while a conversion wri
 
 constexpr std::string_view k_line_end = "\r\n";
 
+char* format_value(double value, char* out) {
+  return format_fixed3(value, out);
+}
+char* format_value(const ShortDecimal& value, char* out) {
+  return format_short_fixed3(value, out);
+}
+
 // One point's line: "x,y" or "x,y,z" and CR LF, written into out.
-char* format_point(char* out, double x, double y, double z, bool three_d) {
-  out = format_fixed3(x, out);
+template <typename Value>
+char* format_point(char* out, const Value& x, const Value& y, const Value& z, bool three_d) {
+  out = format_value(x, out);
   *out++ = ',';
-  out = format_fixed3(y, out);
+  out = format_value(y, out);
   if (three_d) {
     *out++ = ',';
-    out = format_fixed3(z, out);
+    out = format_value(z, out);
   }
   *out++ = '\r';
   *out++ = '\n';
@@ -102,6 +110,11 @@ void write_polyline_end(ScriptFile& script) {
 }
 
 void write_vertex(ScriptFile& script, double x, double y, double z, bool three_d) {
+  script.commit(format_point(script.reserve(k_max_point_line), x, y, z, three_d));
+}
+
+void write_short_vertex(ScriptFile& script, const ShortDecimal& x, const ShortDecimal& y,
+                        const ShortDecimal& z, bool three_d) {
   script.commit(format_point(script.reserve(k_max_point_line), x, y, z, three_d));
 }
 

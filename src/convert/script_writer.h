@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "convert/number_text.h"
+
 class ScriptFile {
  public:
   ScriptFile() = default;
@@ -55,6 +57,9 @@ class ScriptFile {
 void write_polyline_start(ScriptFile& script);
 void write_vertex(ScriptFile& script, double x, double y, double z, bool three_d);
 void write_polyline_end(ScriptFile& script);
+/// write_vertex for values of the short form, with the bytes write_vertex writes for their values.
+void write_short_vertex(ScriptFile& script, const ShortDecimal& x, const ShortDecimal& y,
+                        const ShortDecimal& z, bool three_d);
 /// Node: "POINT\nx,y\n" per point.
 void write_node(ScriptFile& script, double x, double y, double z, bool three_d);
 /// Block: "INSERT\nname\nx,y\n1\n1\n0\n" per point.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "support/capture.h"
@@ -84,6 +86,38 @@ std::string case_name(const testing::TestParamInfo<LineCase>& test) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ReadPoint, testing::ValuesIn(k_line_cases), case_name);
+
+double short_value(const ShortDecimal& number) {
+  double magnitude = static_cast<double>(number.digits) / std::pow(10.0, number.decimals);
+  return number.negative ? -magnitude : magnitude;
+}
+
+// The short reader takes exactly the pieces of short numbers that read_point takes, with the same
+// values; blanks in front (which change nothing) give it words to read near the line's end.
+TEST(ReadShortPoint, AgreesWithReadPoint) {
+  int taken = 0;
+  for (const LineCase& c : k_line_cases) {
+    std::string piece = "        " + c.piece;
+    ShortDecimal x{}, y{}, z{};
+    if (!read_short_point(piece, c.three_d, x, y, z)) continue;
+    ++taken;
+    double read_x = 0, read_y = 0, read_z = 0;
+    ASSERT_EQ(read_point(piece, c.three_d, read_x, read_y, read_z), LineStatus::point) << c.name;
+    EXPECT_EQ(std::bit_cast<uint64_t>(short_value(x)), std::bit_cast<uint64_t>(read_x)) << c.name;
+    EXPECT_EQ(std::bit_cast<uint64_t>(short_value(y)), std::bit_cast<uint64_t>(read_y)) << c.name;
+    if (c.three_d) {
+      EXPECT_EQ(short_value(z), read_z) << c.name;
+    }
+  }
+  EXPECT_EQ(taken, 15);  // the layouts, unread numbers, junk behind a number, the cut piece
+  ShortDecimal x{}, y{}, z{};
+  EXPECT_FALSE(read_short_point("        1.5,2e3\n", false, x, y, z));
+  EXPECT_FALSE(read_short_point("        1.5,.5\n", false, x, y, z));
+  EXPECT_FALSE(read_short_point("        12345678,1\n", false, x, y, z));
+  EXPECT_FALSE(read_short_point("        1,2\n", true, x, y, z));
+  EXPECT_TRUE(read_short_point("        -1234567.1234567,+0\n", false, x, y, z));
+  EXPECT_TRUE(x.negative && x.decimals == 7 && x.digits == 12345671234567u);
+}
 
 TEST(ReadPoint, NegativeZeroKeepsItsSign) {
   double x = 1, y = 1, z = 1;

@@ -64,6 +64,28 @@ double expected_number(const std::string& token) {
   return value;
 }
 
+// Where the short reader takes the number at begin, it must end where strtod ends and hold
+// strtod's value, and the short writer must write what printf("%.3f") writes for that value.
+void check_short(const std::string& line, const char* begin, double expected, size_t length) {
+  ShortDecimal number{};
+  const char* stop = nullptr;
+  if (!read_short_decimal_at(line.data(), begin, line.data() + line.size(), number, stop)) return;
+  ++checked;
+  double magnitude = static_cast<double>(number.digits) / std::pow(10.0, number.decimals);
+  double value = number.negative ? -magnitude : magnitude;
+  char wanted[400];
+  std::snprintf(wanted, sizeof wanted, "%.3f", expected);
+  char got[k_max_fixed3_length];
+  std::string text(got, format_short_fixed3(number, got));
+  if (stop != begin + length ||
+      std::bit_cast<uint64_t>(value) != std::bit_cast<uint64_t>(expected) || text != wanted) {
+    char detail[200];
+    std::snprintf(detail, sizeof detail, ": strtod %a (%zu chars), short %a (%zu chars) written ",
+                  expected, length, value, static_cast<size_t>(stop - begin));
+    fail("short '" + std::string(begin) + "'" + detail + text + ", printf " + wanted);
+  }
+}
+
 // The token alone, and behind other text as the line reader reads it (where the number's text
 // may be read in words that start before it), must give strtod's value and end where it ends.
 void check_read(const std::string& token) {
@@ -76,6 +98,7 @@ void check_read(const std::string& token) {
   const char* begin = line.data() + 12;
   const char* stop = nullptr;
   double got_in_line = read_number_at(line.data(), begin, line.data() + line.size(), stop);
+  check_short(line, begin, expected, number_length);
   ++checked;
   uint64_t expected_bits = std::bit_cast<uint64_t>(expected);
   if (expected_bits != std::bit_cast<uint64_t>(got) ||
@@ -230,7 +253,14 @@ std::string random_token(Random& random) {
     append_digits(token, random, random.below(10));
     if (random.below(4)) {
       token += '.';
-      append_digits(token, random, random.below(10));
+      if (random.below(3) == 0) {
+        // A tie at the third decimal, left to the binary value.
+        append_digits(token, random, 3);
+        token += '5';
+        token.append(random.below(4), '0');
+      } else {
+        append_digits(token, random, random.below(10));
+      }
     }
   } else if (shape == 0) {
     char text[64];
