@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "convert/number_text.h"
+#include "convert/short_decimal.h"
 
 /// A piece holds at most this many characters (a line buffer of 135 bytes with its NUL).
 constexpr size_t k_max_piece_length = 134;

@@ -2,7 +2,6 @@
 // Reading and writing the numbers of point files and scripts, independent of the locale.
 
 #include <cstddef>
-#include <cstdint>
 
 /// Reads the longest leading decimal number of [begin, end): an optional sign, digits with at
 /// most one decimal point, an optional exponent. Text without such a number reads as 0; a
@@ -21,19 +20,3 @@ constexpr size_t k_max_fixed3_length = 320;
 /// Writes value as "%.3f" does in the C locale: fixed point, three decimals, exactly rounded.
 /// out needs room for k_max_fixed3_length characters. Returns the end of what was written.
 char* format_fixed3(double value, char* out);
-
-/// A number of the short form of coordinates: digits / 10^decimals, with its sign.
-struct ShortDecimal {
-  uint64_t digits;
-  int decimals;
-  bool negative;
-};
-
-/// read_number_at for a number of the short form (an optional sign, one to seven digits, perhaps
-/// a point and up to seven decimals, no exponent) where that is what begin holds; false, with
-/// stop unset, for all other text, which read_number_at reads.
-bool read_short_decimal_at(const char* readable, const char* begin, const char* end,
-                           ShortDecimal& number, const char*& stop);
-
-/// Writes what format_fixed3 writes for the number's value, mostly without that value.
-char* format_short_fixed3(const ShortDecimal& number, char* out);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/number_text.h"
+#include "convert/short_decimal.h"
 
 class ScriptFile {
  public:

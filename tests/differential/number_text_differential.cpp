@@ -15,6 +15,7 @@
 #include <string>
 
 #include "convert/number_text.h"
+#include "convert/short_decimal.h"
 
 namespace {
 
