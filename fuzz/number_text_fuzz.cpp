@@ -2,15 +2,18 @@
 // token's leading decimal number (the largest finite double beyond the range, an infinity or
 // NaN only for a sign and INF or NAN, 0 for no number). The first eight bytes as a double: the
 // formatter writes exactly what "%.3f" writes. The same bytes as a text with a number part way
-// in: the reader reads it alike, within the text.
+// in: the reader reads it alike, within the text, and where the short form's reader takes it,
+// that reader and its writer agree with the general ones.
 
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "convert/number_text.h"
+#include "convert/short_decimal.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -77,6 +80,29 @@ void check_reading_inside(const ExactCopy& text) {
   fuzz_check(stop == begin || same_value(again, value), "the number's text is all of it");
 }
 
+// Where the short form's reader takes the number, it gives the general reader's value and end,
+// and the short form's writer writes what the general formatter writes for that value.
+void check_short_form(const ExactCopy& text) {
+  if (text.size() == 0) return;
+  size_t offset = static_cast<unsigned char>(text.data()[0]) % text.size();
+  const char* begin = text.data() + offset;
+  const char* end = text.data() + text.size();
+  ShortDecimal number{};
+  const char* short_stop = nullptr;
+  if (!read_short_decimal_at(text.data(), begin, end, number, short_stop)) return;
+  const char* stop = nullptr;
+  double value = read_number_at(text.data(), begin, end, stop);
+  double magnitude = static_cast<double>(number.digits) / std::pow(10.0, number.decimals);
+  fuzz_check(short_stop == stop, "the short form ends where the number ends");
+  fuzz_check(same_value(number.negative ? -magnitude : magnitude, value),
+             "the short form holds the number's value");
+  char written[k_max_fixed3_length];
+  char expected[k_max_fixed3_length];
+  fuzz_check(std::string_view(written, format_short_fixed3(number, written)) ==
+                 std::string_view(expected, format_fixed3(value, expected)),
+             "the short form is written as its value is");
+}
+
 void check_formatting(const uint8_t* data, size_t size) {
   if (size < sizeof(double)) return;
   double value;
@@ -98,6 +124,7 @@ void check_formatting(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_reading(ExactCopy(data, size));
   check_reading_inside(ExactCopy(data, size));
+  check_short_form(ExactCopy(data, size));
   check_formatting(data, size);
   return 0;
 }
