@@ -26,7 +26,10 @@ class TerminalNamesTest(PlottexTest):
     def test_terminal_sees_question_marks(self):
         run = TerminalRun(["*.txt", "missing\x1b[1m.txt"], self.dir)
         self.addCleanup(run.close)
-        run.send(b"\x1b")  # typed ahead: ends the start-up presentation at its prompt
+        # Typed ahead once the presentation has the terminal (before, the terminal would echo
+        # it): ends the presentation at its prompt.
+        run.wait_for("the presentation", lambda screen: screen.in_alternate_screen)
+        run.send(b"\x1b")
         self.assertEqual(run.finish(), 2)
         shown = [line.rstrip() for line in run.screen.display]
         self.assertIn("Processing 'P?]0;OWNED??[2J?.TXT' . . . .", shown)
