@@ -4,6 +4,7 @@ import copy
 import fcntl
 import os
 import select
+import signal
 import struct
 import subprocess
 import termios
@@ -50,6 +51,15 @@ class Emulator(pyte.Screen):
         return self.saved is not None
 
 
+def become_foreground_job():
+    """In the child: take the pty as controlling terminal, with the signal dispositions of a job
+    a user starts at a shell prompt. A test runner started in the background of a script has
+    SIGINT and SIGQUIT ignored, and an ignored signal stays ignored across exec."""
+    for number in (signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP, signal.SIGTSTP):
+        signal.signal(number, signal.SIG_DFL)
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
 class TerminalRun:
     """One run of the binary at a terminal. Standard output goes to the terminal too unless
     stdout_path is given. command, when given, is run in place of the binary (args unused)."""
@@ -64,7 +74,7 @@ class TerminalRun:
         self.proc = subprocess.Popen(
             command or [harness.BINARY, *args], stdin=self.slave, stdout=stdout, stderr=self.slave,
             cwd=cwd, env=harness.PINNED_ENV, start_new_session=True,
-            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+            preexec_fn=become_foreground_job)
         if stdout_path:
             stdout.close()
 
