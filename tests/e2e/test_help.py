@@ -39,6 +39,10 @@ def showing(page):
                            screen.display[23][column:column + len(hint)] == hint)
 
 
+def showing_text(text):
+    return lambda screen: text in "".join(screen.display)
+
+
 class HelpPagerTest(PlottexTest):
     def start(self, *args):
         run = TerminalRun(args, self.dir)
@@ -88,12 +92,15 @@ class HelpPagerTest(PlottexTest):
         banner = BANNER.decode().split("\n")
         self.assertEqual([line.rstrip() for line in run.screen.display[:5]], banner[:5])
 
+    def answer_usage_pause(self, run, key):
+        """Waits for the usage summary's pause, answers it with key, waits for the help prompt."""
+        run.wait_for("the usage pause", showing_text("Press any key to continue..."))
+        run.send(key)
+        run.wait_for("the help prompt", showing_text("Press any key for help..."))
+
     def test_usage_then_help_then_the_usage_is_back(self):
         run = self.start("-?")
-        run.wait_for("the usage pause", lambda s: "Press any key to continue..." in "".join(s.display))
-        run.send(b" ")
-        run.wait_for("the help prompt",
-                     lambda s: "Press any key for help..." in "".join(s.display))
+        self.answer_usage_pause(run, b" ")
         run.send(b"h")
         self.assertPage(run, 1)
         run.send(ESC)
@@ -105,24 +112,17 @@ class HelpPagerTest(PlottexTest):
 
     def test_escape_at_the_help_prompt_quits_without_help(self):
         run = self.start("-?")
-        run.wait_for("the usage pause", lambda s: "Press any key to continue..." in "".join(s.display))
-        run.send(UP)  # an extended key at the pause is taken whole
-        run.wait_for("the help prompt",
-                     lambda s: "Press any key for help..." in "".join(s.display))
+        self.answer_usage_pause(run, UP)  # an extended key at the pause is taken whole
         run.send(ESC)
         self.assertEqual(run.finish(), 0)
         self.assertFalse(run.screen.in_alternate_screen)
 
     def test_unknown_option_leads_through_usage_to_help(self):
         run = self.start("-k", "a.txt")
-        run.wait_for("the option report",
-                     lambda s: "Press any key for syntax and help..." in "".join(s.display))
+        run.wait_for("the option report", showing_text("Press any key for syntax and help..."))
         self.assertIn("Command line parameter K : Invalid argument", "\n".join(run.screen.display))
         run.send(b"a")
-        run.wait_for("the usage pause", lambda s: "Press any key to continue..." in "".join(s.display))
-        run.send(b"b")
-        run.wait_for("the help prompt",
-                     lambda s: "Press any key for help..." in "".join(s.display))
+        self.answer_usage_pause(run, b"b")
         run.send(b"c")
         self.assertPage(run, 1)
         run.send(ENTER)

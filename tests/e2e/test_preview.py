@@ -130,7 +130,7 @@ class PreviewTest(PlottexTest):
 
 class RoundTripTest(PreviewTest):
     def plottex_script(self, options, points):
-        """Converts the points with plottex; skips when this plottex ignores the options."""
+        """Converts the points with plottex and checks the script it wrote."""
         self.write("pts.txt", "".join(" ".join(str(v) for v in p) + "\n" for p in points))
         if os.path.exists(os.path.join(self.dir, "PTS.SCR")):
             os.remove(os.path.join(self.dir, "PTS.SCR"))
@@ -139,9 +139,6 @@ class RoundTripTest(PreviewTest):
         letters = "".join(option[1:] for option in options)
         form = "B" if "b" in letters else "N" if "n" in letters else "P"
         expected = script_of(form, points, block="WIDGET").encode()
-        plain = script_of("P", [p[:2] for p in points]).encode()
-        if options and run.files["PTS.SCR"] == plain:
-            self.skipTest("plottex does not take %s yet" % " ".join(options))
         self.assertEqual(run.files["PTS.SCR"], expected)
         return form
 
