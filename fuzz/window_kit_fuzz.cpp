@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/screen_render.h"
-#include "platform/window_kit.h"
+#include "window_kit/screen_render.h"
+#include "window_kit/window_kit.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "platform/exit.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
-#include "platform/window_kit.h"
 #include "screens/help_keys.h"
 #include "screens/help_pages.h"
 #include "screens/window_plan.h"
+#include "window_kit/window_kit.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "platform/exit.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
-#include "platform/window_kit.h"
 #include "screens/window_plan.h"
+#include "window_kit/window_kit.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // A window of a screen as data, and opening it or ending the run with its message.
 
 #include "platform/exit.h"
-#include "platform/window_kit.h"
+#include "window_kit/window_kit.h"
 
 struct WindowPlan {
   int style;

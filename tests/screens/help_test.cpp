@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/window_kit.h"
 #include "screens/help_pages.h"
 #include "support/recording_display.h"
 #include "support/watching_keys.h"
+#include "window_kit/window_kit.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "platform/window_kit.h"
 #include "support/capture.h"
 #include "support/recording_display.h"
 #include "support/watching_keys.h"
+#include "window_kit/window_kit.h"
 
 namespace {
 

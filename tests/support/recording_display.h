@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/screen_display.h"
-#include "platform/window_kit.h"
+#include "window_kit/screen_display.h"
+#include "window_kit/window_kit.h"
 
 class RecordingDisplay : public ScreenDisplay {
  public:

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/text_screen.h"
-#include "platform/window_kit.h"
+#include "window_kit/text_screen.h"
+#include "window_kit/window_kit.h"
 
 class WatchingKeys : public KeySource {
  public:

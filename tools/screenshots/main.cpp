@@ -14,12 +14,12 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/screen_display.h"
-#include "platform/window_kit.h"
 #include "screens/help.h"
 #include "screens/help_pages.h"
 #include "screens/presentation.h"
 #include "svg_screen.h"
+#include "window_kit/screen_display.h"
+#include "window_kit/window_kit.h"
 
 namespace {
 

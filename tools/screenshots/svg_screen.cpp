@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "window_kit/cp437.h"
 
 namespace {
 

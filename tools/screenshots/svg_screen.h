@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/text_screen.h"
+#include "window_kit/text_screen.h"
 
 /// The colour of a PC colour number 0 to 15, as "#rrggbb".
 const char* pc_colour(int colour);

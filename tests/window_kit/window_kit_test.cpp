@@ -1,4 +1,4 @@
-#include "platform/window_kit.h"
+#include "window_kit/window_kit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "window_kit/cp437.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/text_screen.h"
+#include "window_kit/text_screen.h"
 
 /// The SGR parameters ("fg;bg") that show a PC attribute in the terminal's 16 colours: foreground
 /// 30-37 or, bright, 90-97; background 40-47 from bits 4 to 6 (the blink bit is not shown).

@@ -2,9 +2,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/screen_display.h"
-#include "platform/screen_render.h"
 #include "platform/terminal.h"
+#include "window_kit/screen_display.h"
+#include "window_kit/screen_render.h"
 
 namespace {
 

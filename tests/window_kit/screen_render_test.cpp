@@ -1,4 +1,4 @@
-#include "platform/screen_render.h"
+#include "window_kit/screen_render.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "window_kit/cp437.h"
 
 namespace {
 

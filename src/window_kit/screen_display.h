@@ -1,7 +1,7 @@
 #pragma once
 // Where the window kit's screen is shown: the controlling terminal, or a test's recorder.
 
-#include "platform/text_screen.h"
+#include "window_kit/text_screen.h"
 
 class ScreenDisplay {
  public:

@@ -3,8 +3,8 @@
 // screen, each saving what lies beneath it. Leaf code: it never prints or exits; the screen goes
 // to the installed display after every operation, between wn_setup and wn_shutdown.
 
-#include "platform/screen_display.h"
-#include "platform/text_screen.h"
+#include "window_kit/screen_display.h"
+#include "window_kit/text_screen.h"
 
 struct KitWindow;
 /// Handle of an open window; null means the open failed.

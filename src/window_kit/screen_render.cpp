@@ -1,8 +1,8 @@
-#include "platform/screen_render.h"
+#include "window_kit/screen_render.h"
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "window_kit/cp437.h"
 
 namespace {
 

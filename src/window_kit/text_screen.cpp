@@ -1,6 +1,6 @@
-#include "platform/text_screen.h"
+#include "window_kit/text_screen.h"
 
-#include "platform/cp437.h"
+#include "window_kit/cp437.h"
 
 bool TextScreen::inside(int row, int column) {
   return row >= 0 && row < k_screen_rows && column >= 0 && column < k_screen_columns;
