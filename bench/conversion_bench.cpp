@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/line_reader.h"
 #include "convert/number_text.h"
+#include "convert/point_reader.h"
 
 namespace {
 

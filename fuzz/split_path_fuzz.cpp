@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "convert/path.h"
+#include "convert/path_split.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "convert/line_reader.h"
-#include "convert/path.h"
-#include "convert/paths.h"
+#include "convert/fatal_open.h"
+#include "convert/path_split.h"
+#include "convert/point_reader.h"
 #include "convert/scaling.h"
 #include "convert/script_writer.h"
 #include "platform/console.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "convert/line_reader.h"
+#include "convert/point_reader.h"
 #include "platform/console.h"
 
 namespace {

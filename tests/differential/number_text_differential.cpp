@@ -87,7 +87,7 @@ void check_short(const std::string& line, const char* begin, double expected, si
   }
 }
 
-// The token alone, and behind other text as the line reader reads it (where the number's text
+// The token alone, and behind other text as the point reader reads it (where the number's text
 // may be read in words that start before it), must give strtod's value and end where it ends.
 void check_read(const std::string& token) {
   char* strtod_end;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/convert_job.h"
-#include "convert/line_reader.h"
+#include "convert/point_reader.h"
 #include "support/capture.h"
 #include "support/temp_dir.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "convert/line_reader.h"
 #include "convert/number_text.h"
+#include "convert/point_reader.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "convert/paths.h"
+#include "convert/fatal_open.h"
 
 #include <cerrno>
 #include <cstring>

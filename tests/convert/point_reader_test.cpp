@@ -1,4 +1,4 @@
-#include "convert/line_reader.h"
+#include "convert/point_reader.h"
 
 #include <gtest/gtest.h>
 

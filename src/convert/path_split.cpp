@@ -1,4 +1,4 @@
-#include "convert/path.h"
+#include "convert/path_split.h"
 
 namespace {
 constexpr size_t k_max_path = 80;

@@ -1,4 +1,4 @@
-#include "convert/path.h"
+#include "convert/path_split.h"
 
 #include <gtest/gtest.h>
 
