@@ -4,6 +4,7 @@
 
 #include "convert/fatal_open.h"
 #include "convert/path_split.h"
+#include "convert/piece_conversion.h"
 #include "convert/point_reader.h"
 #include "convert/scaling.h"
 #include "convert/script_writer.h"
@@ -22,35 +23,13 @@ namespace {
 }
 
 void convert_points(TextInput& input, ScriptFile& script, const ConversionSettings& settings) {
-  bool three_d = settings.three_d != 0;
   bool ignore_errors = settings.ignore_errors != 0;
-  std::string_view block_name(settings.block_name);
+  PiecePlan plan = plan_pieces(settings);
   std::string_view piece;
-  double x = 0, y = 0, z = 0;
-  // Unscaled vertices of the common short form go from text to text: the same bytes, no doubles.
-  bool vertices = settings.output_mode != 'B' && settings.output_mode != 'N';
-  bool text_to_text = vertices && unit_scaling(settings);
-  ShortDecimal short_x{}, short_y{}, short_z{};
+  const char* problem = nullptr;
   while (input.next_piece(piece, k_max_piece_length)) {
-    if (text_to_text && read_short_point(piece, three_d, short_x, short_y, short_z)) {
-      write_short_vertex(script, short_x, short_y, short_z, three_d);
-      continue;
-    }
-    if (!parse_point_line(piece, x, y, z, true, three_d, ignore_errors)) continue;
-    if (!apply_scaling(settings, x, y, z)) {
-      report_refused_line(k_scaled_out_of_range, piece, ignore_errors);
-      continue;
-    }
-    switch (settings.output_mode) {
-      case 'B':
-        write_insert(script, x, y, z, three_d, block_name);
-        break;
-      case 'N':
-        write_node(script, x, y, z, three_d);
-        break;
-      default:
-        write_vertex(script, x, y, z, three_d);
-        break;
+    if (convert_piece(piece, plan, script, problem) == PieceOutcome::refused) {
+      report_refused_line(problem, piece, ignore_errors);
     }
   }
 }

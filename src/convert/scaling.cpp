@@ -12,6 +12,24 @@ bool finite_point(double x, double y, double z, bool three_d) {
   return std::isfinite(x) && std::isfinite(y) && (!three_d || std::isfinite(z));
 }
 
+double short_value(const ShortDecimal& number) {
+  double magnitude = number_words::short_magnitude(number);
+  return number.negative ? -magnitude : magnitude;
+}
+
+// The point of a piece the conversion accepts (before scaling), the short form read first.
+[[gnu::always_inline]] inline bool read_axis_values(std::string_view piece, bool three_d,
+                                                    double point[3]) {
+  ShortDecimal x{}, y{}, z{};
+  if (read_short_point(piece, three_d, x, y, z)) {
+    point[0] = short_value(x);
+    point[1] = short_value(y);
+    if (three_d) point[2] = short_value(z);
+    return true;
+  }
+  return read_point(piece, three_d, point[0], point[1], point[2]) == LineStatus::point;
+}
+
 }  // namespace
 
 bool apply_scaling(const ConversionSettings& settings, double& x, double& y, double& z) {
@@ -39,7 +57,7 @@ bool find_axis_maxima(TextInput& input, bool three_d, double& max_x, double& max
   double point[3] = {0, 0, 0};
   int axes = three_d ? 3 : 2;
   while (input.next_piece(piece, k_max_piece_length)) {
-    if (!parse_point_line(piece, point[0], point[1], point[2], false, three_d, false)) continue;
+    if (!read_axis_values(piece, three_d, point)) continue;
     for (int axis = 0; axis < axes; ++axis) {
       // An equal value replaces the maximum, which leaves it as it was.
       if (!found || !(maxima[axis] > point[axis])) maxima[axis] = point[axis];

@@ -109,30 +109,56 @@ void write_polyline_end(ScriptFile& script) {
   script.append(k_line_end);
 }
 
-void write_vertex(ScriptFile& script, double x, double y, double z, bool three_d) {
-  script.commit(format_point(script.reserve(k_max_point_line), x, y, z, three_d));
+RecordForm record_form(const ConversionSettings& settings) {
+  RecordForm form;
+  form.mode =
+      settings.output_mode == 'B' || settings.output_mode == 'N' ? settings.output_mode : 'P';
+  form.three_d = settings.three_d != 0;
+  form.block_name = settings.block_name;
+  return form;
 }
 
-void write_short_vertex(ScriptFile& script, const ShortDecimal& x, const ShortDecimal& y,
-                        const ShortDecimal& z, bool three_d) {
-  script.commit(format_point(script.reserve(k_max_point_line), x, y, z, three_d));
+size_t record_room(const RecordForm& form) {
+  switch (form.mode) {
+    case 'B':
+      return 8 + form.block_name.size() + 2 + k_max_point_line + 9;
+    case 'N':
+      return 7 + k_max_point_line;
+    default:
+      return k_max_point_line;
+  }
 }
 
-void write_node(ScriptFile& script, double x, double y, double z, bool three_d) {
-  char* out = script.reserve(7 + k_max_point_line);
-  std::memcpy(out, "POINT\r\n", 7);
-  script.commit(format_point(out + 7, x, y, z, three_d));
+namespace {
+
+template <typename Value>
+char* format_any_record(char* out, const RecordForm& form, const Value& x, const Value& y,
+                        const Value& z) {
+  switch (form.mode) {
+    case 'B':
+      std::memcpy(out, "INSERT\r\n", 8);
+      out += 8;
+      std::memcpy(out, form.block_name.data(), form.block_name.size());
+      out += form.block_name.size();
+      std::memcpy(out, "\r\n", 2);
+      out = format_point(out + 2, x, y, z, form.three_d);
+      std::memcpy(out, "1\r\n1\r\n0\r\n", 9);
+      return out + 9;
+    case 'N':
+      std::memcpy(out, "POINT\r\n", 7);
+      return format_point(out + 7, x, y, z, form.three_d);
+    default:
+      return format_point(out, x, y, z, form.three_d);
+  }
 }
 
-void write_insert(ScriptFile& script, double x, double y, double z, bool three_d,
-                  std::string_view block_name) {
-  char* out = script.reserve(8 + block_name.size() + 2 + k_max_point_line + 9);
-  std::memcpy(out, "INSERT\r\n", 8);
-  out += 8;
-  std::memcpy(out, block_name.data(), block_name.size());
-  out += block_name.size();
-  std::memcpy(out, "\r\n", 2);
-  out = format_point(out + 2, x, y, z, three_d);
-  std::memcpy(out, "1\r\n1\r\n0\r\n", 9);
-  script.commit(out + 9);
+}  // namespace
+
+char* format_record(char* out, const RecordForm& form, double x, double y, double z) {
+  return format_any_record(out, form, x, y, z);
+}
+
+char* format_short_record(char* out, const RecordForm& form, const ShortDecimal& x,
+                          const ShortDecimal& y, const ShortDecimal& z) {
+  return format_any_record(out, form, x, y, z);
 }

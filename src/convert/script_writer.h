@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/conversion_settings.h"
 #include "convert/short_decimal.h"
 
 class ScriptFile {
@@ -52,16 +53,32 @@ class ScriptFile {
   size_t used_ = 0;
 };
 
-/// The records; three_d adds ",z" to the point's line. A '\n' of the format is CR LF on disk.
-/// Polyline: "PLINE\n" first, then "x,y\n" per point, then "\n".
+/// The form of the point records: a vertex ("x,y\n" per point, between write_polyline_start
+/// and write_polyline_end), a node ("POINT\nx,y\n") or a block insertion
+/// ("INSERT\nname\nx,y\n1\n1\n0\n"); three_d adds ",z" to the point's line. A '\n' of a
+/// format is CR LF on disk.
+struct RecordForm {
+  OutputMode mode = 'P';
+  bool three_d = false;
+  std::string_view block_name;
+};
+
+/// The record form that settings select.
+RecordForm record_form(const ConversionSettings& settings);
+
+/// The room reserved for one record of the form: at least its longest record.
+size_t record_room(const RecordForm& form);
+
+/// Writes the point's record into out, which has record_room(form) bytes; returns its end.
+char* format_record(char* out, const RecordForm& form, double x, double y, double z);
+/// format_record for values of the short form: the bytes format_record writes for their values.
+char* format_short_record(char* out, const RecordForm& form, const ShortDecimal& x,
+                          const ShortDecimal& y, const ShortDecimal& z);
+
+/// Polyline: "PLINE\n" before the first vertex, "\n" after the last.
 void write_polyline_start(ScriptFile& script);
-void write_vertex(ScriptFile& script, double x, double y, double z, bool three_d);
 void write_polyline_end(ScriptFile& script);
-/// write_vertex for values of the short form, with the bytes write_vertex writes for their values.
-void write_short_vertex(ScriptFile& script, const ShortDecimal& x, const ShortDecimal& y,
-                        const ShortDecimal& z, bool three_d);
-/// Node: "POINT\nx,y\n" per point.
-void write_node(ScriptFile& script, double x, double y, double z, bool three_d);
-/// Block: "INSERT\nname\nx,y\n1\n1\n0\n" per point.
-void write_insert(ScriptFile& script, double x, double y, double z, bool three_d,
-                  std::string_view block_name);
+/// Appends the point's record to the script.
+inline void write_record(ScriptFile& script, const RecordForm& form, double x, double y, double z) {
+  script.commit(format_record(script.reserve(record_room(form)), form, x, y, z));
+}
