@@ -13,8 +13,3 @@ class ScreenDisplay {
   /// The kit hands the display back as it was before begin (wn_shutdown).
   virtual void end() = 0;
 };
-
-/// The controlling terminal as a display: begin enters its alternate screen saving the cursor,
-/// hides the cursor and turns key echo off; end (and any end of the run, signals included) hands
-/// all of it back. Frames go out as changed cells only. Does nothing without a terminal.
-ScreenDisplay& terminal_display();

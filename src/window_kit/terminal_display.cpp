@@ -1,9 +1,10 @@
+#include "window_kit/terminal_display.h"
+
 #include <sys/ioctl.h>
 #include <chrono>
 #include <thread>
 
 #include "platform/terminal.h"
-#include "window_kit/screen_display.h"
 #include "window_kit/screen_render.h"
 
 namespace {
