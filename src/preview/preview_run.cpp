@@ -24,7 +24,8 @@
 
 namespace {
 
-enum ExitCode { k_exit_done = 0, k_exit_failed = 1, k_exit_usage = 2 };
+// The preview's own exit codes, unlike those of plottex.
+enum PreviewExitCode { k_exit_done = 0, k_exit_failed = 1, k_exit_usage = 2 };
 
 constexpr const char* k_usage =
     "Usage: plottex-preview [OPTION]... SCRIPT [SVG]\n"
