@@ -43,9 +43,9 @@ OpenPage show_page(int number) {
   WindowPlan page_plan = {0, 2, 0, 78, 18, k_page_attribute, 0x1F, k_page_failures[number - 1]};
   OpenPage shown;
   shown.page = open_window(page_plan, ExitCode::refused);
-  wn_titlea(shown.page, page.title, k_title_attribute, 3);
+  wn_titlea(shown.page, page.title, k_title_attribute, k_title_top_centre);
   for (const HelpSpan& span : page.spans) write_span(shown.page, span, k_page_attribute);
-  wn_titlea(shown.page, page.footer, k_page_attribute, 4);
+  wn_titlea(shown.page, page.footer, k_page_attribute, k_title_bottom_right);
   WindowPlan hint_plan = {0,
                           22,
                           page.hint.column,

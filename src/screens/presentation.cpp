@@ -100,7 +100,7 @@ void show_author_window(Clock& clock) {
 
 void show_program_info_window() {
   TextWindow info = open_window(k_program_info);
-  wn_titlea(info, "  PLOTTEX  ", 0x2E, 3);
+  wn_titlea(info, "  PLOTTEX  ", 0x2E, k_title_top_centre);
   for (const InfoLine& line : k_info_lines) wn_puts(info, line.row, 1, line.text);
 }
 

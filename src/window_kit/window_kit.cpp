@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "window_kit/terminal_display.h"
+
 namespace {
 
 struct Area {
@@ -21,8 +23,6 @@ constexpr int k_saved_cells =
 constexpr Cell k_shadow_cell = {' ', 0x00};
 constexpr std::uint8_t k_top_left = 0xC9, k_top_right = 0xBB, k_bottom_left = 0xC8,
                        k_bottom_right = 0xBC, k_across = 0xCD, k_down = 0xBA;
-constexpr int k_title_top_centre = 3;
-constexpr int k_title_bottom_right = 4;
 
 }  // namespace
 
@@ -330,7 +330,7 @@ void wn_titlea(TextWindow window, const char* text, int attribute, int position)
   }
   int right = window->column + window->width + 1;
   for (int i = 0; i < length; ++i) {
-    // A text as wide as the border would start left of the window at position 4: keep it on.
+    // A text as wide as the border would start left of the window at the bottom right: keep it on.
     if (column + i < window->column || column + i > right) continue;
     kit.screen.at(row, column + i) = {static_cast<std::uint8_t>(text[i]),
                                       static_cast<std::uint8_t>(attribute)};

@@ -62,9 +62,12 @@ void wn_putsa(TextWindow window, int row, int column, const char* text, int attr
 /// interior up one row from the last; characters past the right edge are dropped.
 void wn_printf(TextWindow window, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-/// Writes text onto the border in attribute: position 3 centres it on the top border, position 4
-/// ends it one cell before the bottom-right corner. Nothing for a borderless window, another
-/// position, or a text longer than width + 2.
+/// The positions of a title on a window's border (the old kit's numbers).
+constexpr int k_title_top_centre = 3;    // centred on the top border
+constexpr int k_title_bottom_right = 4;  // ending one cell before the bottom-right corner
+
+/// Writes text onto the border in attribute at k_title_top_centre or k_title_bottom_right.
+/// Nothing for a borderless window, another position, or a text longer than width + 2.
 void wn_titlea(TextWindow window, const char* text, int attribute, int position);
 
 /// The kit's screen as it now is.

@@ -57,7 +57,7 @@ TEST_F(WindowKit, BorderlessWindowIsAllInterior) {
   wn_puts(window, 1, 78, "abc");
   EXPECT_EQ(text(0, 76, 3, 4), "    \n  ab\n    ");
   EXPECT_EQ(attributes(1, 77, 2, 3), "575757\n070707");
-  wn_titlea(window, "T", 0x1E, 3);  // no border to write on
+  wn_titlea(window, "T", 0x1E, k_title_top_centre);  // no border to write on
   EXPECT_EQ(text(0, 39, 1, 2), "  ");
 }
 
@@ -181,14 +181,14 @@ TEST_F(WindowKit, PrintfFormatsAtMost255Characters) {
 
 TEST_F(WindowKit, TitlesCentredOnTopOrEndingBeforeBottomRightCorner) {
   TextWindow window = wn_create(0, 1, 8, 59, 11, 0x2F, 0x27);
-  wn_titlea(window, "  PLOTTEX  ", 0x2E, 3);
+  wn_titlea(window, "  PLOTTEX  ", 0x2E, k_title_top_centre);
   EXPECT_EQ(text(1, 32, 1, 13), "═  PLOTTEX  ═");
   EXPECT_EQ(attributes(1, 32, 1, 3), "272E2E");
   TextWindow page = wn_create(0, 2, 0, 78, 18, 0x17, 0x1F);
-  wn_titlea(page, " Page 1 of 4 ", 0x17, 4);
+  wn_titlea(page, " Page 1 of 4 ", 0x17, k_title_bottom_right);
   EXPECT_EQ(text(21, 64, 1, 16), "══ Page 1 of 4 ╝");
-  wn_titlea(page, std::string(81, 'x').c_str(), 0x17, 3);  // longer than width + 2
-  wn_titlea(page, "left", 0x17, 1);                        // not a position the kit has
+  wn_titlea(page, std::string(81, 'x').c_str(), 0x17, k_title_top_centre);  // longer than width + 2
+  wn_titlea(page, "left", 0x17, 1);  // not a position the kit has
   EXPECT_EQ(text(2, 0, 1, 3), "╔══");
   EXPECT_EQ(text(2, 37, 1, 4), "════");
 }
