@@ -16,7 +16,13 @@ namespace {
 // This platform has no configurable switch character.
 constexpr char k_switch_char = '/';
 
-constexpr int k_prompt_length = 56;
+// The prompt after the report of a faulty option, on a line of its own.
+constexpr char k_key_prompt[] = "\n[Esc] to quit; or, Press any key for syntax and help...";
+constexpr int k_prompt_length = sizeof(k_key_prompt) - 2;  // less the newline and the NUL
+
+// The prompt is erased one cell wider than it is, as the program always did. Nothing shows of
+// it: the cell after the prompt is blank, and the extra backspace stops at the line's start.
+constexpr int k_erased_prompt_length = k_prompt_length + 1;
 
 int stop_scanning() {
   option_scanner.cluster_pos = nullptr;
@@ -28,11 +34,11 @@ int report_option(char letter) {
   option_scanner.option_value = nullptr;
   console_printf("Command line parameter %s", shown_name(std::string_view(&letter, 1)).c_str());
   console_error_report(" ", EINVAL);
-  console_out("\n[Esc] to quit; or, Press any key for syntax and help...");
+  console_out(k_key_prompt);
   int key = read_prompt_key();
-  console_out(std::string(k_prompt_length + 1, '\b'));
+  console_out(std::string(k_erased_prompt_length + 1, '\b'));
   if (key == k_key_escape) {
-    erase_prompt(k_prompt_length);
+    erase_prompt(k_erased_prompt_length);
     end_run(ExitCode::refused);
   }
   return '?';
