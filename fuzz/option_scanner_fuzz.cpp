@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/driver.h"
+#include "cli/option_handlers.h"
 #include "cli/option_scanner.h"
 #include "fuzz_support.h"
 #include "platform/keys.h"
@@ -61,26 +62,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   DiscardConsole console;
   NeverEscape keys;
-  option_scanner = OptionScanner{};
+  OptionScanner scanner;
   size_t steps = 0;
-  while (option_scanner.arg_index < argc) {
+  while (scanner.arg_index < argc) {
     int letter;
-    int previous_index = option_scanner.arg_index;
-    while ((letter = scan_option(argc, argv.data(), k_option_letters)) != -1) {
+    int previous_index = scanner.arg_index;
+    while ((letter = scan_option(scanner, argc, argv.data(), k_option_letters)) != -1) {
       fuzz_check(letter == '?' || (letter != ':' && letter > 0 &&
                                    std::strchr(k_option_letters, letter) != nullptr),
                  "only letters of the option string, or '?'");
-      const char* value = option_scanner.option_value;
+      const char* value = scanner.option_value;
       fuzz_check(!value || inside_an_argument(value, args), "a value lies inside an argument");
-      fuzz_check(option_scanner.arg_index >= previous_index, "arg_index never moves back");
-      fuzz_check(option_scanner.arg_index <= argc, "arg_index stays within the vector");
-      previous_index = option_scanner.arg_index;
+      fuzz_check(scanner.arg_index >= previous_index, "arg_index never moves back");
+      fuzz_check(scanner.arg_index <= argc, "arg_index stays within the vector");
+      previous_index = scanner.arg_index;
       fuzz_check(++steps <= size + static_cast<size_t>(argc), "the scan comes to an end");
     }
-    fuzz_check(option_scanner.arg_index <= argc, "arg_index stays within the vector");
-    fuzz_check(option_scanner.option_value == nullptr, "a stop leaves no value");
-    if (option_scanner.arg_index >= argc || argv[option_scanner.arg_index][0] == '\0') break;
-    ++option_scanner.arg_index;  // the driver takes the file
+    fuzz_check(scanner.arg_index <= argc, "arg_index stays within the vector");
+    fuzz_check(scanner.option_value == nullptr, "a stop leaves no value");
+    const char* file = take_input_file(scanner, argc, argv.data());
+    if (!file) break;
+    fuzz_check(inside_an_argument(file, args), "a file is an argument");
   }
   return 0;
 }

@@ -3,7 +3,6 @@
 #include "cli/arguments.h"
 #include "cli/option_handlers.h"
 #include "cli/option_scanner.h"
-#include "cli/settings.h"
 #include "cli/usage.h"
 #include "convert/convert_job.h"
 #include "platform/console.h"
@@ -42,15 +41,20 @@ void run(int argc, char** argv) {
     end_run(ExitCode::usage);
   }
   normalise_arguments(argc, argv);
-  while (option_scanner.arg_index < argc) {
+  // Options change the settings in command-line order for every later file; nothing resets them.
+  ConversionSettings settings;
+  OptionScanner scanner;
+  while (scanner.arg_index < argc) {
     int letter;
-    while ((letter = scan_option(argc, argv, k_option_letters)) != -1) handle_option(letter);
-    if (option_scanner.arg_index >= argc || argv[option_scanner.arg_index][0] == '\0') {
+    while ((letter = scan_option(scanner, argc, argv, k_option_letters)) != -1) {
+      handle_option(settings, letter, scanner.option_value);
+    }
+    const char* input_path = take_input_file(scanner, argc, argv);
+    if (!input_path) {
       console_out("   Nothing to do!  No input file specified.\n");
       end_run(ExitCode::problem);
     }
-    const char* input_path = argv[option_scanner.arg_index++];
-    convert_file(input_path, conversion_settings);
+    convert_file(input_path, settings);
   }
   console_out("All processing completed.\n");
   end_run(ExitCode::ok);

@@ -1,11 +1,11 @@
 #include "cli/option_handlers.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 
-#include "cli/option_scanner.h"
 #include "cli/prompt.h"
-#include "cli/settings.h"
 #include "cli/usage.h"
 #include "convert/fatal_open.h"
 #include "convert/number_text.h"
@@ -19,14 +19,15 @@ namespace {
 
 constexpr int k_help_prompt_length = 44;
 
-bool quitting() {
-  return conversion_settings.ignore_errors == 0;
+bool quitting(const ConversionSettings& settings) {
+  return settings.ignore_errors == 0;
 }
 
 // A faulty option value: one beep under the quit policy, then the report.
-void refuse_option(const char* problem, std::string_view value) {
-  if (quitting()) console_beep(1);
-  report_option_problem(problem, value);
+void refuse_option(const ConversionSettings& settings, const char* problem,
+                   std::string_view value) {
+  if (quitting(settings)) console_beep(1);
+  report_option_problem(settings, problem, value);
 }
 
 // The number after a sub-option's letter, read as atof reads it: leading white space skipped,
@@ -51,11 +52,6 @@ bool valid_extension(std::string_view value) {
   return true;
 }
 
-std::string_view value_of_option() {
-  const char* value = option_scanner.option_value;
-  return value ? std::string_view(value) : std::string_view();
-}
-
 [[noreturn]] void show_help_and_end() {
   show_help();
   end_run(ExitCode::usage);
@@ -71,77 +67,94 @@ void show_usage_then_help() {
 }
 
 // extension has at most 3 characters.
-void store_extension(std::string_view extension) {
-  extension.copy(conversion_settings.script_ext, extension.size());
-  conversion_settings.script_ext[extension.size()] = '\0';
+void store_extension(ConversionSettings& settings, std::string_view extension) {
+  extension.copy(settings.script_ext, extension.size());
+  settings.script_ext[extension.size()] = '\0';
 }
 
-void set_extension() {
-  std::string_view value = value_of_option();
+void set_extension(ConversionSettings& settings, std::string_view value) {
   if (!valid_extension(value)) {
-    refuse_option("Invalid extension for -x option", value);
+    refuse_option(settings, "Invalid extension for -x option", value);
     return;
   }
-  store_extension(value);
+  store_extension(settings, value);
 }
 
 struct OptionRow {
   char letter;
-  void (*apply)();
+  bool takes_value;
+  void (*apply)(ConversionSettings& settings, std::string_view value);
 };
 
-// What each letter of k_option_letters does.
+// Every option: its letter, whether a value follows it, and what it does. The scanner's option
+// letters are made from this table.
 constexpr OptionRow k_option_rows[] = {
-    {'P', [] { conversion_settings.output_mode = 'P'; }},
-    {'N', [] { conversion_settings.output_mode = 'N'; }},
-    {'B',
-     [] {
-       check_block_file(value_of_option());
-       conversion_settings.output_mode = 'B';
+    {'P', false, [](ConversionSettings& s, std::string_view) { s.output_mode = 'P'; }},
+    {'N', false, [](ConversionSettings& s, std::string_view) { s.output_mode = 'N'; }},
+    {'3', false, [](ConversionSettings& s, std::string_view) { s.three_d = 1; }},
+    {'2', false, [](ConversionSettings& s, std::string_view) { s.three_d = 0; }},
+    {'I', false, [](ConversionSettings& s, std::string_view) { s.ignore_errors = 1; }},
+    {'Q', false, [](ConversionSettings& s, std::string_view) { s.ignore_errors = 0; }},
+    {'G', false, [](ConversionSettings& s, std::string_view) { store_extension(s, "SCR"); }},
+    {'H', false, [](ConversionSettings&, std::string_view) { show_help_and_end(); }},
+    {'?', false, [](ConversionSettings&, std::string_view) { show_usage_then_help(); }},
+    {'S', true, parse_scale_option},
+    {'X', true, set_extension},
+    {'B', true,
+     [](ConversionSettings& s, std::string_view value) {
+       check_block_file(s, value);
+       s.output_mode = 'B';
      }},
-    {'3', [] { conversion_settings.three_d = 1; }},
-    {'2', [] { conversion_settings.three_d = 0; }},
-    {'I', [] { conversion_settings.ignore_errors = 1; }},
-    {'Q', [] { conversion_settings.ignore_errors = 0; }},
-    {'G', [] { store_extension("SCR"); }},
-    {'X', set_extension},
-    {'S', [] { parse_scale_option(value_of_option()); }},
-    {'H', show_help_and_end},
-    {'?', show_usage_then_help},
 };
+
+// Each letter of the table, followed by ':' when it takes a value, then a NUL.
+constexpr auto k_letters = [] {
+  std::array<char, 2 * std::size(k_option_rows) + 1> letters{};
+  size_t length = 0;
+  for (const OptionRow& row : k_option_rows) {
+    letters[length++] = row.letter;
+    if (row.takes_value) letters[length++] = ':';
+  }
+  return letters;
+}();
+
+// The table changes only with the usage summary, the help pages and the manual page.
+static_assert(std::string_view(k_letters.data()) == "PN32IQGH?S:X:B:");
 
 }  // namespace
 
-void handle_option(int letter) {
+const char* const k_option_letters = k_letters.data();
+
+void handle_option(ConversionSettings& settings, int letter, const char* value) {
   for (const OptionRow& row : k_option_rows) {
     if (row.letter == letter) {
-      row.apply();
+      row.apply(settings, value ? std::string_view(value) : std::string_view());
       return;
     }
   }
 }
 
-void report_option_problem(const char* problem, std::string_view value) {
+void report_option_problem(const ConversionSettings& settings, const char* problem,
+                           std::string_view value) {
   std::string line(problem);
   line += " '";
   line += shown_name(value);
   line += "': ";
-  line += quitting() ? "Exiting...\n" : "Option Ignored.  Continuing...\n";
+  line += quitting(settings) ? "Exiting...\n" : "Option Ignored.  Continuing...\n";
   console_out(line);
-  if (quitting()) end_run(ExitCode::problem);
+  if (quitting(settings)) end_run(ExitCode::problem);
 }
 
-void check_block_file(std::string_view value) {
+void check_block_file(ConversionSettings& settings, std::string_view value) {
   PathParts parts = split_path(value);
   std::string name = parts.drive + parts.directory + parts.base_name;
-  size_t length =
-      name.copy(conversion_settings.block_name, sizeof conversion_settings.block_name - 1);
-  conversion_settings.block_name[length] = '\0';
+  size_t length = name.copy(settings.block_name, sizeof settings.block_name - 1);
+  settings.block_name[length] = '\0';
   std::string drawing = name + ".DWG";
   if (file_exists(drawing)) return;
-  if (quitting()) console_beep(1);
+  if (quitting(settings)) console_beep(1);
   console_printf("Block File '%s' does not exist.", shown_name(drawing).c_str());
-  if (!quitting()) {
+  if (!quitting(settings)) {
     console_out("  Continuing...\n");
     return;
   }
@@ -149,16 +162,16 @@ void check_block_file(std::string_view value) {
   end_run(ExitCode::file_error);
 }
 
-void parse_scale_option(std::string_view value) {
+void parse_scale_option(ConversionSettings& settings, std::string_view value) {
   char kind = value.empty() ? '\0' : value[0];
   if (kind == 'A') {
     char axis = value.size() > 1 ? value[1] : '\0';
     if (is_axis(axis)) {
-      conversion_settings.scale_mode = axis;
+      settings.scale_mode = axis;
     } else {
-      refuse_option("Invalid axis for scaling option", value);
+      refuse_option(settings, "Invalid axis for scaling option", value);
     }
-    if (axis == 'Z' && conversion_settings.three_d == 0) {
+    if (axis == 'Z' && settings.three_d == 0) {
       console_beep(1);
       console_out("   Error : Must use -3 with scaling option 'AZ'.  Exiting...\n");
       end_run(ExitCode::refused);
@@ -166,22 +179,22 @@ void parse_scale_option(std::string_view value) {
     return;
   }
   if (kind != 'U' && !is_axis(kind)) {
-    refuse_option("Invalid scaling option", value);
+    refuse_option(settings, "Invalid scaling option", value);
     return;
   }
   // A factor of zero, or one that is not a finite number (a signed INF or NAN), would turn
   // every coordinate into nonsense.
   double factor = scale_number(value.substr(1));
   if (factor == 0.0 || !std::isfinite(factor)) {
-    refuse_option("Invalid value for scaling option", value);
+    refuse_option(settings, "Invalid value for scaling option", value);
   } else if (kind == 'U') {
-    conversion_settings.scale_uniform = factor;
-    conversion_settings.scale_mode = 'U';
+    settings.scale_uniform = factor;
+    settings.scale_mode = 'U';
   } else {
-    axis_factor(conversion_settings, kind) = factor;
-    conversion_settings.scale_mode = 'M';
+    axis_factor(settings, kind) = factor;
+    settings.scale_mode = 'M';
   }
-  if (kind == 'Z' && conversion_settings.three_d == 0) {
+  if (kind == 'Z' && settings.three_d == 0) {
     console_out("   Warning : Not using -3; no Z-axis values to scale!  Continuing...\n");
   }
 }

@@ -9,8 +9,6 @@
 #include "platform/exit.h"
 #include "platform/keys.h"
 
-OptionScanner option_scanner;
-
 namespace {
 
 // This platform has no configurable switch character.
@@ -24,14 +22,14 @@ constexpr int k_prompt_length = sizeof(k_key_prompt) - 2;  // less the newline a
 // it: the cell after the prompt is blank, and the extra backspace stops at the line's start.
 constexpr int k_erased_prompt_length = k_prompt_length + 1;
 
-int stop_scanning() {
-  option_scanner.cluster_pos = nullptr;
-  option_scanner.option_value = nullptr;
+int stop_scanning(OptionScanner& s) {
+  s.cluster_pos = nullptr;
+  s.option_value = nullptr;
   return -1;
 }
 
-int report_option(char letter) {
-  option_scanner.option_value = nullptr;
+int report_option(OptionScanner& s, char letter) {
+  s.option_value = nullptr;
   console_printf("Command line parameter %s", shown_name(std::string_view(&letter, 1)).c_str());
   console_error_report(" ", EINVAL);
   console_out(k_key_prompt);
@@ -46,23 +44,22 @@ int report_option(char letter) {
 
 }  // namespace
 
-int scan_option(int argc, char** argv, const char* option_letters) {
-  OptionScanner& s = option_scanner;
+int scan_option(OptionScanner& s, int argc, char** argv, const char* option_letters) {
   if (s.switch_char == 0) s.switch_char = k_switch_char;
-  if (s.arg_index >= argc) return stop_scanning();
+  if (s.arg_index >= argc) return stop_scanning(s);
   if (!s.cluster_pos) {
     const char* argument = argv[s.arg_index];
-    if (argument[0] != s.switch_char) return stop_scanning();
+    if (argument[0] != s.switch_char) return stop_scanning(s);
     if (argument[1] == s.switch_char) {
       ++s.arg_index;
-      return stop_scanning();
+      return stop_scanning(s);
     }
     s.cluster_pos = argument + 1;
   }
   char letter = *s.cluster_pos++;
   if (letter == '\0') {
     ++s.arg_index;
-    return stop_scanning();
+    return stop_scanning(s);
   }
   const char* found = letter == ':' ? nullptr : std::strchr(option_letters, letter);
   if (!found) {
@@ -70,7 +67,7 @@ int scan_option(int argc, char** argv, const char* option_letters) {
       ++s.arg_index;
       s.cluster_pos = nullptr;
     }
-    return report_option(letter);
+    return report_option(s, letter);
   }
   if (found[1] != ':') {
     if (*s.cluster_pos == '\0') {
@@ -87,8 +84,13 @@ int scan_option(int argc, char** argv, const char* option_letters) {
     s.option_value = argv[s.arg_index++];
   } else {
     s.cluster_pos = nullptr;
-    return report_option(letter);
+    return report_option(s, letter);
   }
   s.cluster_pos = nullptr;
   return static_cast<unsigned char>(letter);
+}
+
+const char* take_input_file(OptionScanner& scanner, int argc, char** argv) {
+  if (scanner.arg_index >= argc || argv[scanner.arg_index][0] == '\0') return nullptr;
+  return argv[scanner.arg_index++];
 }

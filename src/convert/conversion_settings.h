@@ -1,6 +1,6 @@
 #pragma once
-// What the options decide about converting a file. One record lives for the whole run (see
-// cli/settings.h); the conversion reads it and only the scale-to-fit step writes to it.
+// What the options decide about converting a file. The driver keeps one record for the whole
+// run; the conversion reads it and only the scale-to-fit step writes to it.
 
 #include <cstdint>
 

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/option_scanner.h"
-#include "cli/settings.h"
 #include "convert/convert_job.h"
 #include "support/capture.h"
 #include "support/temp_dir.h"
@@ -23,25 +21,20 @@ std::string describe(const ConversionSettings& s) {
   return text;
 }
 
-// Hands a letter to the handlers as the driver does after the scanner gave it.
-void apply(int letter, const char* value = nullptr) {
-  option_scanner.option_value = value;
-  handle_option(letter);
+// Hands an option given as "LETTER[value]" to the handlers as the driver does after the scanner
+// gave it.
+void apply(ConversionSettings& settings, const char* option) {
+  handle_option(settings, option[0], option[1] ? option + 1 : nullptr);
 }
 
-// Applies options given as "LETTER[value]" in order, from the initial settings.
-void apply_all(std::initializer_list<const char*> options) {
-  conversion_settings = ConversionSettings{};
-  for (const char* option : options) apply(option[0], option[1] ? option + 1 : nullptr);
+// Applies options in order, from the initial settings.
+ConversionSettings apply_all(std::initializer_list<const char*> options) {
+  ConversionSettings settings;
+  for (const char* option : options) apply(settings, option);
+  return settings;
 }
 
-class OptionHandlers : public testing::Test {
- protected:
-  void SetUp() override { conversion_settings = ConversionSettings{}; }
-  void TearDown() override { conversion_settings = ConversionSettings{}; }
-};
-
-TEST_F(OptionHandlers, EachLetterChangesOnlyItsField) {
+TEST(OptionHandlers, EachLetterChangesOnlyItsField) {
   const struct {
     std::initializer_list<const char*> options;
     void (*expect)(ConversionSettings&);
@@ -82,15 +75,15 @@ TEST_F(OptionHandlers, EachLetterChangesOnlyItsField) {
   };
   for (const auto& c : cases) {
     CapturedConsole console;
-    apply_all(c.options);
+    ConversionSettings settings = apply_all(c.options);
     ConversionSettings expected;
     c.expect(expected);
-    EXPECT_EQ(describe(conversion_settings), describe(expected)) << *c.options.begin();
+    EXPECT_EQ(describe(settings), describe(expected)) << *c.options.begin();
     EXPECT_EQ(console.out_, c.output) << *c.options.begin();
   }
 }
 
-TEST_F(OptionHandlers, ScalingSubOptions) {
+TEST(OptionHandlers, ScalingSubOptions) {
   // Starting from x=3 y=5 z=7 (as an earlier file may leave them), under the ignore policy.
   const struct {
     const char* value;
@@ -133,15 +126,14 @@ TEST_F(OptionHandlers, ScalingSubOptions) {
   };
   for (const auto& c : cases) {
     CapturedConsole console;
-    conversion_settings = ConversionSettings{};
-    conversion_settings.ignore_errors = 1;
-    conversion_settings.three_d = c.three_d;
-    conversion_settings.scale_factors[0] = 3;
-    conversion_settings.scale_factors[1] = 5;
-    conversion_settings.scale_factors[2] = 7;
-    ConversionSettings before = conversion_settings;
-    apply('S', c.value);
-    const ConversionSettings& s = conversion_settings;
+    ConversionSettings s;
+    s.ignore_errors = 1;
+    s.three_d = c.three_d;
+    s.scale_factors[0] = 3;
+    s.scale_factors[1] = 5;
+    s.scale_factors[2] = 7;
+    ConversionSettings before = s;
+    handle_option(s, 'S', c.value);
     char state[100];
     std::snprintf(state, sizeof state, "%c %g %g %g %g", s.scale_mode, s.scale_uniform,
                   s.scale_factors[0], s.scale_factors[1], s.scale_factors[2]);
@@ -155,21 +147,22 @@ TEST_F(OptionHandlers, ScalingSubOptions) {
   }
 }
 
-TEST_F(OptionHandlers, BlockNameKeepsDriveAndDirectoryAndDropsTheExtension) {
+TEST(OptionHandlers, BlockNameKeepsDriveAndDirectoryAndDropsTheExtension) {
   ScopedTempDir dir;
   dir.write("door.dwg", "");
   CapturedConsole console;
-  apply('B', "DOOR");  // found whatever the letter case on disk
-  EXPECT_EQ(std::string(conversion_settings.block_name), "DOOR");
-  EXPECT_EQ(conversion_settings.output_mode, 'B');
+  ConversionSettings settings;
+  apply(settings, "BDOOR");  // found whatever the letter case on disk
+  EXPECT_EQ(std::string(settings.block_name), "DOOR");
+  EXPECT_EQ(settings.output_mode, 'B');
   EXPECT_EQ(console.out_, "");
-  conversion_settings.ignore_errors = 1;
-  apply('B', "C:\\BLOCKS\\DOOR.DWG");
-  EXPECT_EQ(std::string(conversion_settings.block_name), "C:\\BLOCKS\\DOOR");
+  settings.ignore_errors = 1;
+  apply(settings, "BC:\\BLOCKS\\DOOR.DWG");
+  EXPECT_EQ(std::string(settings.block_name), "C:\\BLOCKS\\DOOR");
   EXPECT_EQ(console.out_, "Block File 'C:\\BLOCKS\\DOOR.DWG' does not exist.  Continuing...\n");
 }
 
-TEST_F(OptionHandlers, ScalingCarriesOverFromFileToFile) {
+TEST(OptionHandlers, ScalingCarriesOverFromFileToFile) {
   // Steps are options ("S..." and so on) or files to convert; a file's script is its
   // vertices, one "x,y[,z]" per line.
   const struct {
@@ -202,7 +195,7 @@ TEST_F(OptionHandlers, ScalingCarriesOverFromFileToFile) {
   for (const auto& c : cases) {
     ScopedTempDir dir;
     CapturedConsole console;
-    conversion_settings = ConversionSettings{};
+    ConversionSettings settings;
     std::string scripts;
     for (const char* step : c.steps) {
       const char* bytes = nullptr;
@@ -210,13 +203,13 @@ TEST_F(OptionHandlers, ScalingCarriesOverFromFileToFile) {
         if (std::string(f.step) == step) bytes = f.bytes;
       }
       if (!bytes) {
-        apply(step[0], step[1] ? step + 1 : nullptr);
+        apply(settings, step);
         continue;
       }
       std::string input = std::string(step) + ".TXT";
       dir.write(input, bytes);
-      conversion_settings.output_mode = 'N';  // one "POINT" and one point line per point
-      convert_file(input, conversion_settings);
+      settings.output_mode = 'N';  // one "POINT" and one point line per point
+      convert_file(input, settings);
       std::string script = dir.read(std::string(step) + ".SCR");
       // Keep the first point's line only.
       size_t start = script.find("POINT\r\n");
@@ -282,8 +275,7 @@ class CountedKeys : public ScriptedKeys {
 void usage_and_help_prompt(std::deque<int> keys) {
   ConsoleToStderr console;
   CountedKeys scripted(std::move(keys));
-  conversion_settings = ConversionSettings{};
-  apply('?');
+  apply_all({"?"});
 }
 
 TEST(OptionHandlersDeathTest, HelpPromptAfterTheUsage) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_handlers.h"
 #include "support/capture.h"
 
 namespace {
@@ -16,15 +17,14 @@ struct Scan {
     for (const std::string& argument : arguments) strings.push_back(argument);
     for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
-    option_scanner = OptionScanner{};
   }
   // Letters (with "=value") up to the first -1, and where the scanner then stands.
   std::string letters() {
     std::string result;
     int letter;
-    while ((letter = scan_option(argc(), argv.data(), k_option_letters)) != -1) {
+    while ((letter = next()) != -1) {
       result += static_cast<char>(letter);
-      if (const char* value = option_scanner.option_value) {
+      if (const char* value = scanner.option_value) {
         result += '=';
         result += value;
         result += ' ';
@@ -32,9 +32,11 @@ struct Scan {
     }
     return result;
   }
+  int next() { return scan_option(scanner, argc(), argv.data(), k_option_letters); }
   int argc() const { return static_cast<int>(argv.size()) - 1; }
   std::vector<std::string> strings;
   std::vector<char*> argv;
+  OptionScanner scanner;
 };
 
 TEST(ScanOption, LettersValuesAndStops) {
@@ -60,7 +62,36 @@ TEST(ScanOption, LettersValuesAndStops) {
   for (const auto& c : cases) {
     Scan scan(c.arguments);
     EXPECT_EQ(scan.letters(), c.letters) << c.arguments.size();
-    EXPECT_EQ(option_scanner.arg_index, c.stop_index) << c.letters;
+    EXPECT_EQ(scan.scanner.arg_index, c.stop_index) << c.letters;
+  }
+}
+
+TEST(TakeInputFile, WalksOptionsAndFilesAsTheDriverDoes) {
+  // Letters, then "[file]" for each file taken, or "[none]" where no file is left to take.
+  const struct {
+    std::vector<std::string> arguments;
+    const char* walk;
+    int end_index;
+  } cases[] = {
+      {{"/3", "A.TXT", "/I", "B.TXT"}, "3[A.TXT]I[B.TXT]", 5},
+      {{"A.TXT", "/3"}, "[A.TXT]3[none]", 3},
+      {{"/3", "", "B.TXT"}, "3[none]", 2},
+      {{"//", "/A.TXT", "/N"}, "[/A.TXT]N[none]", 4},
+      {{}, "[none]", 1},
+  };
+  for (const auto& c : cases) {
+    Scan scan(c.arguments);
+    std::string walk;
+    for (;;) {
+      walk += scan.letters();
+      const char* file = take_input_file(scan.scanner, scan.argc(), scan.argv.data());
+      walk += '[';
+      walk += file ? file : "none";
+      walk += ']';
+      if (!file || scan.scanner.arg_index >= scan.argc()) break;
+    }
+    EXPECT_EQ(walk, c.walk) << c.arguments.size();
+    EXPECT_EQ(scan.scanner.arg_index, c.end_index) << c.walk;
   }
 }
 
@@ -68,7 +99,7 @@ TEST(ScanOption, ReportsUnknownLetterAndReturnsQuestionMarkOnAKey) {
   CapturedConsole console;
   ScriptedKeys keys({'x'});
   Scan scan({"/K"});
-  EXPECT_EQ(scan_option(scan.argc(), scan.argv.data(), k_option_letters), '?');
+  EXPECT_EQ(scan.next(), '?');
   EXPECT_EQ(console.out_,
             "Command line parameter K\n[Esc] to quit; or, Press any key for syntax and help..." +
                 std::string(57, '\b'));
@@ -79,14 +110,14 @@ TEST(ScanOption, ExtendedKeyAtTheReportIsConsumedWhole) {
   CapturedConsole console;
   ScriptedKeys keys({0, 0x48, 'n'});
   Scan scan({"/:"});
-  EXPECT_EQ(scan_option(scan.argc(), scan.argv.data(), k_option_letters), '?');
+  EXPECT_EQ(scan.next(), '?');
   EXPECT_EQ(keys.reads_, 2);
 }
 
 void scan_missing_value_and_press_escape() {
   ScriptedKeys keys({27});
   Scan scan({"/S"});
-  scan_option(scan.argc(), scan.argv.data(), k_option_letters);
+  scan.next();
 }
 
 TEST(ScanOptionDeathTest, EscAtTheReportExits9) {

@@ -1,5 +1,5 @@
 """The manual pages: every page under man/ renders without a single groff warning, and the
-program's page has an entry for every option letter the option scanner knows.
+program's page has an entry for every option letter the option handlers know.
 
 Usage: manpage_test.py SOURCE_DIR
 """
@@ -26,11 +26,13 @@ class ManualPageTest(unittest.TestCase):
                 self.assertEqual(proc.returncode, 0)
 
     def test_every_option_letter_has_an_entry(self):
-        with open(os.path.join(SOURCE_DIR, "src/cli/option_scanner.h")) as f:
-            letters = re.search(r'k_option_letters = "([^"]*)"', f.read()).group(1)
+        # The letters of the handlers' table, whose rows begin {'LETTER', takes_value,
+        with open(os.path.join(SOURCE_DIR, "src/cli/option_handlers.cpp")) as f:
+            letters = re.findall(r"^\s*\{'(.)', (?:true|false),", f.read(), re.MULTILINE)
+        self.assertTrue(letters)
         with open(os.path.join(SOURCE_DIR, "man/plottex.1")) as f:
             page = f.read()
-        for letter in letters.replace(":", ""):
+        for letter in letters:
             with self.subTest(letter=letter):
                 entry = r"^\.TP\n\.BI? \\-" + re.escape(letter.lower())
                 self.assertRegex(page, re.compile(entry, re.MULTILINE))
