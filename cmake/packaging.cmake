@@ -1,9 +1,37 @@
-# Installation layout and the Debian package: `cmake --install` puts the program in bin/ and its
-# manual page in share/man/man1/; `cpack -G DEB` (or the `package` target) wraps the same tree.
+# Installation layout and the Debian package: `cmake --install` puts the programs in bin/, their
+# manual pages in share/man/man1/ and the documentation in share/doc/plottex/; `cpack -G DEB`
+# (or the `package` target) wraps the same tree.
 include(GNUInstallDirs)
 
+# The project has no public site yet; a packager sets the real one with -DPLOTTEX_HOMEPAGE=...
+set(PLOTTEX_HOMEPAGE "https://plottex.example.org/" CACHE STRING
+    "Homepage of the project, in the package and its copyright file")
+
 install(TARGETS plottex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES man/plottex.1 man/plottex-preview.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Manual pages and the changelog go out compressed as Debian wants them: -9 and, with -n, no
+# name or time stamp in the header, so that the same sources give the same package.
+find_program(PLOTTEX_GZIP gzip REQUIRED)
+set(PLOTTEX_GZIPPED)
+foreach(source man/plottex.1 man/plottex-preview.1 cmake/debian/changelog)
+  get_filename_component(name ${source} NAME)
+  set(packed ${CMAKE_BINARY_DIR}/packed/${name}.gz)
+  add_custom_command(OUTPUT ${packed}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packed
+                     COMMAND ${PLOTTEX_GZIP} -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/${source} > ${packed}
+                     DEPENDS ${source} VERBATIM)
+  list(APPEND PLOTTEX_GZIPPED ${packed})
+endforeach()
+add_custom_target(plottex_packed ALL DEPENDS ${PLOTTEX_GZIPPED})
+install(FILES ${CMAKE_BINARY_DIR}/packed/plottex.1.gz ${CMAKE_BINARY_DIR}/packed/plottex-preview.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The documentation folder: copyright, changelog, README and the examples with their scripts.
+configure_file(cmake/debian/copyright ${CMAKE_BINARY_DIR}/packed/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packed/copyright ${CMAKE_BINARY_DIR}/packed/changelog.gz
+              README.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plottex)
@@ -21,6 +49,7 @@ that draws one polyline through the points, places a node at every point, or
 inserts a named block at every point. Points may be 2-D or 3-D and can be
 scaled per axis, uniformly, or to fit the largest value of one axis. Existing
 files are never overwritten.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PLOTTEX_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

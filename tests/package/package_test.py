@@ -1,9 +1,13 @@
 """The installed program: `cmake --install` into a prefix, and the Debian package built by cpack
-from this build tree, unpacked into a temporary root, whose binary then converts a file.
+from this build tree: Debian's own checker accepts it, and unpacked into a temporary root it
+holds the documentation and its binary converts a file.
 
 Usage: package_test.py CMAKE CPACK BUILD_DIR SOURCE_DIR SANITIZED(0|1)
 """
+import filecmp
+import gzip
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -71,16 +75,27 @@ class PackageTest(unittest.TestCase):
         self.assertTrue(names, "no Depends line: shlibdeps found nothing")
         self.assertLessEqual(names, RUNTIME_PACKAGES)
 
-    def test_unpacked_binary_and_manual_page(self):
+    def test_debian_checker_finds_no_error_or_warning(self):
+        proc = subprocess.run(["lintian", "--fail-on", "error,warning", self.deb],
+                              capture_output=True, env=PINNED_ENV, timeout=600)
+        tags = [line for line in proc.stdout.decode().splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual((proc.returncode, tags), (0, []), proc)
+
+    def test_homepage_section_and_priority(self):
+        self.assertRegex(self.field("Homepage"), r"^https?://[^ ]+$")
+        self.assertEqual(self.field("Section"), "graphics")
+        self.assertEqual(self.field("Priority"), "optional")
+
+    def test_unpacked_binary_and_manual_pages(self):
         binary = os.path.join(self.root, "usr/bin/plottex")
         self.assertTrue(os.access(binary, os.X_OK))
         self.assertTrue(os.access(os.path.join(self.root, "usr/bin/plottex-preview"), os.X_OK))
         for page in os.listdir(os.path.join(SOURCE_DIR, "man")):
             with self.subTest(page=page):
-                with open(os.path.join(self.root, "usr/share/man/man1", page), "rb") as f:
-                    packed_page = f.read()
+                packed = os.path.join(self.root, "usr/share/man/man1", page + ".gz")
+                assert_packed_as_debian_wants(self, packed)
                 with open(os.path.join(SOURCE_DIR, "man", page), "rb") as f:
-                    self.assertEqual(packed_page, f.read())
+                    self.assertEqual(gzip.open(packed).read(), f.read())
         work = os.path.join(self.tmp, "work")
         os.mkdir(work)
         proc, script = convert_with(binary, work)
@@ -88,12 +103,39 @@ class PackageTest(unittest.TestCase):
         self.assertTrue(proc.stdout.endswith(b"All processing completed.\n"), proc)
         self.assertEqual(script, b"PLINE\r\n1.000,2.000\r\n-3.250,0.500\r\n\r\n")
 
+    def test_documentation_folder(self):
+        doc = os.path.join(self.root, "usr/share/doc/plottex")
+        self.assertTrue(filecmp.cmp(os.path.join(doc, "README.md"),
+                                    os.path.join(SOURCE_DIR, "README.md"), shallow=False))
+        compared = filecmp.dircmp(os.path.join(doc, "examples"), os.path.join(SOURCE_DIR, "examples"))
+        self.assertEqual((compared.left_only, compared.right_only, compared.diff_files), ([], [], []))
+        self.assertEqual(compared.subdirs["expected"].diff_files, [])
+        with open(os.path.join(doc, "copyright")) as f:
+            copyright_text = f.read()
+        self.assertIn("\nSource: %s\n" % self.field("Homepage"), copyright_text)
+        self.assertRegex(copyright_text, r"\nFiles: \*\nCopyright: .+\nLicense: .+\n .+")
+        changelog = os.path.join(doc, "changelog.gz")
+        assert_packed_as_debian_wants(self, changelog)
+        first_entry = gzip.open(changelog).read().decode().split("\n")[0]
+        # The newest entry is the version being packaged.
+        self.assertRegex(first_entry, r"^plottex \(%s\) " % re.escape(self.field("Version")))
+
+
+def assert_packed_as_debian_wants(test, path):
+    """gzip -9n: best compression marked in the header, no file name and no time stamp."""
+    with open(path, "rb") as f:
+        header = f.read(10)
+    test.assertEqual(header[:3], b"\x1f\x8b\x08", path)
+    flags, mtime, extra_flags = header[3], header[4:8], header[8]
+    test.assertEqual((flags & 0x08, mtime, extra_flags), (0, b"\0\0\0\0", 2), path)
+
 
 class InstallTest(unittest.TestCase):
     def test_install_into_a_prefix(self):
         with tempfile.TemporaryDirectory(prefix="plottex_install_") as prefix:
             run(CMAKE, "--install", BUILD_DIR, "--prefix", prefix)
-            self.assertTrue(os.path.isfile(os.path.join(prefix, "share/man/man1/plottex.1")))
+            self.assertTrue(os.path.isfile(os.path.join(prefix, "share/man/man1/plottex.1.gz")))
+            self.assertTrue(os.path.isfile(os.path.join(prefix, "share/doc/plottex/copyright")))
             work = os.path.join(prefix, "work")
             os.mkdir(work)
             proc, script = convert_with(os.path.join(prefix, "bin/plottex"), work)
