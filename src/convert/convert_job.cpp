@@ -3,6 +3,7 @@
 #include <string>
 
 #include "convert/fatal_open.h"
+#include "convert/parallel_conversion.h"
 #include "convert/path_split.h"
 #include "convert/piece_conversion.h"
 #include "convert/point_reader.h"
@@ -65,10 +66,23 @@ void convert_file(std::string_view input_path, ConversionSettings& settings) {
   ScriptFile script;
   script.attach(open_or_exit(script_name, "wt"), script_name);
 
-  if (mode == 'X' || mode == 'Y' || mode == 'Z') compute_auto_factors(settings, input);
+  int workers = parallel_workers(input);
+  if (mode == 'X' || mode == 'Y' || mode == 'Z') {
+    if (workers > 0) {
+      compute_auto_factors_in_parallel(settings, input, workers);
+    } else {
+      compute_auto_factors(settings, input);
+    }
+  }
   if (settings.output_mode == 'P') write_polyline_start(script);
-  convert_points(input, script, settings);
-  if (input.error() != 0) fail_reading(input_name, input.error());
+  int read_error = 0;
+  if (workers > 0) {
+    read_error = convert_points_in_parallel(input, script, settings, workers);
+  } else {
+    convert_points(input, script, settings);
+    read_error = input.error();
+  }
+  if (read_error != 0) fail_reading(input_name, read_error);
   if (settings.output_mode == 'P') write_polyline_end(script);
 
   input.close();

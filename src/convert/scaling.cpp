@@ -17,9 +17,9 @@ double short_value(const ShortDecimal& number) {
   return number.negative ? -magnitude : magnitude;
 }
 
-// The point of a piece the conversion accepts (before scaling), the short form read first.
-[[gnu::always_inline]] inline bool read_axis_values(std::string_view piece, bool three_d,
-                                                    double point[3]) {
+}  // namespace
+
+bool read_axis_values(std::string_view piece, bool three_d, double point[3]) {
   ShortDecimal x{}, y{}, z{};
   if (read_short_point(piece, three_d, x, y, z)) {
     point[0] = short_value(x);
@@ -30,7 +30,14 @@ double short_value(const ShortDecimal& number) {
   return read_point(piece, three_d, point[0], point[1], point[2]) == LineStatus::point;
 }
 
-}  // namespace
+void keep_maxima(bool& found, double maxima[3], const double point[3], bool three_d) {
+  int axes = three_d ? 3 : 2;
+  for (int axis = 0; axis < axes; ++axis) {
+    // An equal value replaces the maximum, which leaves it as it was.
+    if (!found || !(maxima[axis] > point[axis])) maxima[axis] = point[axis];
+  }
+  found = true;
+}
 
 bool apply_scaling(const ConversionSettings& settings, double& x, double& y, double& z) {
   bool three_d = settings.three_d != 0;
@@ -55,14 +62,8 @@ bool find_axis_maxima(TextInput& input, bool three_d, double& max_x, double& max
   bool found = false;
   std::string_view piece;
   double point[3] = {0, 0, 0};
-  int axes = three_d ? 3 : 2;
   while (input.next_piece(piece, k_max_piece_length)) {
-    if (!read_axis_values(piece, three_d, point)) continue;
-    for (int axis = 0; axis < axes; ++axis) {
-      // An equal value replaces the maximum, which leaves it as it was.
-      if (!found || !(maxima[axis] > point[axis])) maxima[axis] = point[axis];
-    }
-    found = true;
+    if (read_axis_values(piece, three_d, point)) keep_maxima(found, maxima, point, three_d);
   }
   input.rewind();
   if (!found) return false;
@@ -73,10 +74,15 @@ bool find_axis_maxima(TextInput& input, bool three_d, double& max_x, double& max
 }
 
 void compute_auto_factors(ConversionSettings& settings, TextInput& input) {
+  double maxima[3] = {0, 0, 0};
+  bool found = find_axis_maxima(input, settings.three_d != 0, maxima[0], maxima[1], maxima[2]);
+  set_auto_factors(settings, found, maxima);
+}
+
+void set_auto_factors(ConversionSettings& settings, bool found, const double maxima[3]) {
   bool three_d = settings.three_d != 0;
   char reference = settings.scale_mode;
-  double maxima[3] = {0, 0, 0};
-  if (!find_axis_maxima(input, three_d, maxima[0], maxima[1], maxima[2])) return;
+  if (!found) return;
   if (reference == 'Z' && !three_d) return;  // the conversion refuses this before it starts
   int reference_index = reference - 'X';
   int axes = three_d ? 3 : 2;

@@ -2,6 +2,8 @@
 // Scaling the points of a file: a uniform factor, a factor per axis, or factors that make the
 // largest value of every axis equal the largest value of a reference axis (scale to fit).
 
+#include <string_view>
+
 #include "convert/conversion_settings.h"
 #include "platform/text_input.h"
 
@@ -15,6 +17,14 @@ bool apply_scaling(const ConversionSettings& settings, double& x, double& y, dou
 /// True when apply_scaling multiplies every value it scales by exactly 1 and so changes nothing.
 bool unit_scaling(const ConversionSettings& settings);
 
+/// Reads the point of a piece as the conversion accepts it, before scaling: x, y and (in 3-D) z
+/// into point. Returns false, storing nothing meaningful, when the conversion refuses the piece.
+bool read_axis_values(std::string_view piece, bool three_d, double point[3]);
+
+/// Keeps in maxima the algebraically largest x, y (and in 3-D z) of the points so far and
+/// point; found tells whether there were points before it, and is set.
+void keep_maxima(bool& found, double maxima[3], const double point[3], bool three_d);
+
 /// Reads input to its end in the conversion's pieces, keeping the algebraically largest x, y
 /// and (in 3-D) z of the lines that give a point, then rewinds it (a failed rewind leaves
 /// input.error() set). Returns false, with the maxima untouched, when no line gives a point.
@@ -24,3 +34,6 @@ bool find_axis_maxima(TextInput& input, bool three_d, double& max_x, double& max
 /// maxima of input and leaves it rewound. A factor that cannot be formed becomes 1.0, with a
 /// warning; without an accepted line the factors stay as they are.
 void compute_auto_factors(ConversionSettings& settings, TextInput& input);
+
+/// The factors of compute_auto_factors from the maxima of a file (found: a line gave a point).
+void set_auto_factors(ConversionSettings& settings, bool found, const double maxima[3]);

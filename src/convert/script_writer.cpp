@@ -71,6 +71,21 @@ void ScriptFile::make_room(size_t count) {
   }
 }
 
+void ScriptFile::append_records(const char* out, const uint32_t* ends, size_t first, size_t last,
+                                size_t room) {
+  size_t start = first > 0 ? ends[first - 1] : 0;
+  while (first < last) {
+    if (room > k_capacity - used_) make_room(room);
+    // Record k goes in without a write before it while it begins within the room left.
+    size_t limit = start + (k_capacity - room - used_);
+    size_t end = start;
+    while (first < last && end <= limit) end = ends[first++];
+    std::memcpy(buffer_ + used_, out + start, end - start);
+    used_ += end - start;
+    start = end;
+  }
+}
+
 void ScriptFile::close() {
   bool written = write_buffer();
   int error_number = errno;
@@ -86,8 +101,9 @@ void ScriptFile::close() {
 }
 
 void ScriptFile::fail(int error_number) {
-  open_script = nullptr;  // what could be written is written; nothing more to flush
-  set_end_of_run_hook(nullptr);
+  // What could be written is written; nothing more to flush. The hook stays: one that stops
+  // the conversion's workers may stand in front of the flush.
+  open_script = nullptr;
   console_beep(2);
   console_printf("   Error in writing file '%s':  Exiting...\n", shown_name(name_).c_str());
   console_error_report("   Error", error_number);

@@ -3,6 +3,7 @@
 // buffer. A script that cannot be written completely ends the run with exit code 2.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -36,6 +37,12 @@ class ScriptFile {
     return buffer_ + used_;
   }
   void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_); }
+
+  /// Appends records first to last - 1 of out, record k ending at ends[k] (and beginning where
+  /// record k - 1 ends, or at 0), each as if written in place after reserve(room): the file
+  /// gets the very writes that writing them one by one gives.
+  void append_records(const char* out, const uint32_t* ends, size_t first, size_t last,
+                      size_t room);
 
   /// Writes out the buffer and closes the file; a failure ends the run.
   void close();

@@ -95,3 +95,8 @@ bool regular_file_readable(const std::string& path) {
 int create_new_file(const std::string& path) {
   return sys.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
+
+long long file_size(int fd) {
+  struct stat info;
+  return fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}

@@ -15,6 +15,9 @@ std::string resolve_path(std::string_view path);
 /// ENXIO. The path is used as given (resolve it first).
 int open_for_reading(const std::string& path);
 
+/// The size in bytes of the open file fd, or -1 when it cannot be told.
+long long file_size(int fd);
+
 /// True when path (as given) names a regular file that can be opened for reading.
 bool regular_file_readable(const std::string& path);
 

@@ -56,29 +56,31 @@ bool TextInput::fill() {
       at_end_ = true;
       return false;
     }
-    char* fresh = buffer_ + end_;
-    size_t length = static_cast<size_t>(count);
-    if (char* stop = static_cast<char*>(std::memchr(fresh, 0x1A, length))) {
-      length = static_cast<size_t>(stop - fresh);
-      at_end_ = true;
-    }
-    if (char* carriage_return = static_cast<char*>(std::memchr(fresh, '\r', length))) {
-      // Move the runs between carriage returns down: far fewer steps than a byte at a time.
-      char* out = carriage_return;
-      char* in = carriage_return + 1;
-      char* stop = fresh + length;
-      while (in < stop) {
-        char* next = static_cast<char*>(std::memchr(in, '\r', static_cast<size_t>(stop - in)));
-        char* run_end = next ? next : stop;
-        std::memmove(out, in, static_cast<size_t>(run_end - in));
-        out += run_end - in;
-        in = run_end + 1;
-      }
-      length = static_cast<size_t>(out - fresh);
-    }
-    end_ += length;
+    end_ += text_mode_bytes(buffer_ + end_, static_cast<size_t>(count), at_end_);
     return true;
   }
+}
+
+size_t text_mode_bytes(char* fresh, size_t length, bool& ended) {
+  if (char* stop = static_cast<char*>(std::memchr(fresh, 0x1A, length))) {
+    length = static_cast<size_t>(stop - fresh);
+    ended = true;
+  }
+  if (char* carriage_return = static_cast<char*>(std::memchr(fresh, '\r', length))) {
+    // Move the runs between carriage returns down: far fewer steps than a byte at a time.
+    char* out = carriage_return;
+    char* in = carriage_return + 1;
+    char* stop = fresh + length;
+    while (in < stop) {
+      char* next = static_cast<char*>(std::memchr(in, '\r', static_cast<size_t>(stop - in)));
+      char* run_end = next ? next : stop;
+      std::memmove(out, in, static_cast<size_t>(run_end - in));
+      out += run_end - in;
+      in = run_end + 1;
+    }
+    length = static_cast<size_t>(out - fresh);
+  }
+  return length;
 }
 
 bool TextInput::next_piece_at_refill(std::string_view& piece, size_t max_length) {

@@ -32,6 +32,9 @@ class TextInput {
   /// The errno of a failed read, or 0.
   int error() const { return error_; }
 
+  /// The descriptor read, for a reader that takes the bytes itself (-1 when none is attached).
+  int descriptor() const { return fd_; }
+
   /// Closes the descriptor. Returns 0, or the errno of a failed close.
   int close();
 
@@ -56,3 +59,7 @@ class TextInput {
   bool at_end_ = false;  // no more bytes will come: end of file, Ctrl-Z or an error
   int error_ = 0;
 };
+
+/// Makes freshly read bytes the text that a text-mode stream of the old system reads: cut at a
+/// Ctrl-Z (which sets ended) and without carriage returns. Returns the text's length.
+size_t text_mode_bytes(char* fresh, size_t length, bool& ended);

@@ -1,0 +1,47 @@
+#include "convert/chunk_reader.h"
+
+#include <cerrno>
+
+#include "platform/sys.h"
+#include "platform/text_input.h"
+
+namespace {
+
+// Where the last whole piece of text ends. text begins a piece; a piece ends at every newline
+// and k_max_piece_length characters after the start of a line or of a piece cut so.
+size_t last_piece_end(const char* text, size_t length) {
+  size_t line_start = length;
+  while (line_start > 0 && text[line_start - 1] != '\n') --line_start;
+  size_t rest = length - line_start;
+  return line_start + rest / k_max_piece_length * k_max_piece_length;
+}
+
+bool holds_a_whole_piece(const char* text, size_t length) {
+  return length >= k_max_piece_length || std::memchr(text, '\n', length) != nullptr;
+}
+
+}  // namespace
+
+size_t read_chunk(ChunkSource& source, char* text, size_t capacity, size_t target, bool& last) {
+  size_t length = source.carried;
+  std::memcpy(text, source.carry, length);
+  source.carried = 0;
+  while (!source.ended && (length < target || !holds_a_whole_piece(text, length))) {
+    size_t room = capacity - length;
+    ssize_t count =
+        sys.read(source.fd, text + length, room < source.read_bytes ? room : source.read_bytes);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count < 0) source.error = errno;
+      source.ended = true;
+      break;
+    }
+    length += text_mode_bytes(text + length, static_cast<size_t>(count), source.ended);
+  }
+  last = source.ended;
+  if (last) return length;
+  size_t end = last_piece_end(text, length);
+  source.carried = length - end;
+  std::memcpy(source.carry, text + end, source.carried);
+  return end;
+}
