@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Races plottex against the awk peer (bench/peer.awk, what a user would write) and a plain copy
-# of the same file on the same disk, whole processes pinned to one core, and prints the ratios,
-# the peak memory and the machine. Builds what it needs from this checkout first.
+# of the same file on the same disk, whole processes pinned to one core, then plottex on 1, 2
+# and 4 cpus, and prints the ratios, the peak memory and the machine. Builds what it needs from this checkout first.
 #
 #   bench/compare.sh [--lines N] [--runs N] [--core N] [--dir DIR] [--quick]
 #
@@ -103,23 +103,49 @@ else
   t_awk3=$(median block.csv 1)
 fi
 
+# The same conversions on 1, 2 and 4 cpus: inputs this big are converted by a worker a cpu.
+cpus1="taskset -c $core"
+cpus2="taskset -c $core,$((core + 1))"
+cpus4="taskset -c $core-$((core + 3))"
+cpu_rows=()
+cpu_race() {  # label, goal on 4 cpus, plottex arguments...
+  local label=$1 goal4=$2
+  shift 2
+  echo "== $label on 1, 2 and 4 cpus" >&2
+  race cpus.csv "$cpus1 $plottex $*" "$cpus2 $plottex $*" "$cpus4 $plottex $*"
+  local t1 t2 t4
+  t1=$(median cpus.csv 0)
+  t2=$(median cpus.csv 1)
+  t4=$(median cpus.csv 2)
+  cpu_rows+=("$(printf '%-15s %s, %s, %s: 2 cpus %s (goal <= 0.60), 4 cpus %s (goal <= %s)' \
+    "$label:" "$(secs "$t1")" "$(secs "$t2")" "$(secs "$t4")" "$(ratio "$t2" "$t1")" \
+    "$(ratio "$t4" "$t1")" "$goal4")")
+}
+cpu_race "2-D polyline" 0.40 MIXED.TXT
+cpu_race "3-D nodes" 0.45 -3 -n MIXED3.TXT
+cpu_race "3-D blocks" 0.45 -3 -b blk MIXED3.TXT
+cpu_race "scale to fit" 0.45 -sax MIXED.TXT
+
 echo "== a tiny file, start to exit" >&2
 hyperfine -N --style basic --warmup 20 --runs 300 --prepare 'rm -f TINY.SCR' \
   --export-csv tiny.csv "$pin $plottex TINY.TXT" "$pin /bin/true" >&2
 t_tiny=$(ratio "$(median tiny.csv 0)" "$(median tiny.csv 1)")
 
-peak() {  # input: peak resident KiB of its conversion
-  rm -f "${1%.TXT}.SCR"
-  /usr/bin/time -f %M -o peak.txt $pin "$plottex" "$1" >/dev/null
-  rm -f "${1%.TXT}.SCR"
+peak() {  # taskset prefix (or nothing: every cpu), input: peak resident KiB of its conversion
+  rm -f "${2%.TXT}.SCR"
+  /usr/bin/time -f %M -o peak.txt $1 "$plottex" "$2" >/dev/null
+  rm -f "${2%.TXT}.SCR"
   cat peak.txt
 }
 generate SMALL.TXT 45000 --seed 3
-mem_small=$(peak SMALL.TXT)
+mem_small=$(peak "$pin" SMALL.TXT)
+mem_small_all=$(peak "" SMALL.TXT)
 mem_big="(skipped)"
+mem_big_all="(skipped)"
 if ((!quick)); then
   generate LARGE.TXT 45000000 --seed 4  # about 1 GB
-  mem_big="$(peak LARGE.TXT) KiB for $(stat -c %s LARGE.TXT) bytes"
+  mem_big="$(peak "$pin" LARGE.TXT) KiB for $(stat -c %s LARGE.TXT) bytes"
+  mem_big_all="$(peak "" LARGE.TXT) KiB"
   rm -f LARGE.TXT .LARGE.TXT.*
 fi
 $clean
@@ -142,3 +168,6 @@ fi
 echo "scale to fit:   $t_fit x the time of the plain conversion (goal <= 2.2)"
 echo "tiny file:      $t_tiny x the time of /bin/true (goal <= 3)"
 echo "peak memory:    $mem_small KiB for $(stat -c %s SMALL.TXT) bytes; $mem_big (goal <= 8192 KiB, flat)"
+echo "  every cpu:    $mem_small_all KiB and $mem_big_all ($(nproc) cpus; goal <= 8192 KiB, flat)"
+echo "cpus (1, 2, 4 cpus, medians, ratios to one cpu):"
+printf '  %s\n' "${cpu_rows[@]}"

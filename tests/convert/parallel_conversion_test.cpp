@@ -1,0 +1,176 @@
+// The conversion of big inputs by workers against the one-thread loop: generated inputs full of
+// refused lines, carriage returns, Ctrl-Z, NULs and long lines, in every output form, scaled and
+// not, under both error policies, cut into chunks of every size, give the same script, the same
+// messages, the same writes of the script and the same exit code.
+#include "convert/parallel_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "convert/convert_job.h"
+#include "platform/exit.h"
+#include "platform/sys.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// A disk that fails at a byte of the file: the read that reaches it stops short there, the
+// next one fails, as a bad sector does.
+off_t failing_offset = -1;
+ssize_t read_failing_at_offset(int fd, void* buffer, size_t count) {
+  off_t at = ::lseek(fd, 0, SEEK_CUR);
+  if (failing_offset >= 0 && at >= failing_offset) {
+    errno = EIO;
+    return -1;
+  }
+  if (failing_offset >= 0 && at + static_cast<off_t>(count) > failing_offset) {
+    count = static_cast<size_t>(failing_offset - at);
+  }
+  return ::read(fd, buffer, count);
+}
+
+// Notes the size of every write of the script, which tells where its buffer was written out.
+int writes_noted_in = -1;
+ssize_t noting_write(int fd, const void* buffer, size_t count) {
+  ssize_t written = ::write(fd, buffer, count);
+  dprintf(writes_noted_in, "%zd ", written);
+  return written;
+}
+
+struct Outcome {
+  int exit_code = -1;
+  std::string console;  // standard output and error, in the order written
+  std::string script;
+  std::string writes;
+};
+
+// Converts input in a child process, where a refused line or a failed read may end the run.
+Outcome convert_in_child(const std::string& input, const ConversionSettings& settings,
+                         const ParallelTuning& tuning, off_t fail_at) {
+  ScopedTempDir dir;
+  dir.write("IN.TXT", input);
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    int console = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(console, 1);
+    dup2(console, 2);
+    set_parallel_tuning(&tuning);
+    failing_offset = fail_at;
+    sys.read = read_failing_at_offset;
+    writes_noted_in = ::open("writes.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    sys.write = noting_write;
+    ConversionSettings run_settings = settings;
+    convert_file("IN.TXT", run_settings);
+    end_run(ExitCode::ok);
+  }
+  Outcome outcome;
+  int status = 0;
+  waitpid(child, &status, 0);
+  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  outcome.console = dir.read("console.txt");
+  outcome.script = dir.read("IN.SCR");
+  outcome.writes = dir.read("writes.txt");
+  return outcome;
+}
+
+std::string random_number(std::mt19937& random) {
+  static const char* const k_odd[] = {
+      "1e300", "-2.5E-3", "12345678.9",       "+INF", "-NAN", "0x1A",
+      ".5",    "-0",      "1234567.12345678", "7abc"};
+  if (random() % 8 == 0) return k_odd[random() % std::size(k_odd)];
+  std::string number = random() % 4 == 0 ? "-" : "";
+  number += std::to_string(random() % 10000000);
+  if (random() % 2) number += "." + std::to_string(random() % 10000);
+  return number;
+}
+
+// Lines of points with, one in refused_one_in, lines the conversion refuses, and the text-mode
+// bytes that shape the pieces: long lines, empty ones, carriage returns, NULs and a Ctrl-Z.
+std::string random_input(std::mt19937& random, int lines, unsigned refused_one_in) {
+  static const char* const k_refused[] = {"7", " , ", "\t", "1;2", "1,2", "+INF 1 2"};
+  static const char k_delimiters[] = {' ', ',', '\t', '\'', '"'};
+  std::string text;
+  for (int line = 0; line < lines; ++line) {
+    unsigned kind = random() % 100;
+    if (random() % refused_one_in == 0) {
+      text += k_refused[random() % std::size(k_refused)];
+    } else if (kind < 3) {
+      text += std::string(120 + random() % 200, ' ') + "3 4 5";  // a line of several pieces
+    } else if (kind < 6) {
+      text += random() % 2 ? "" : "\r";
+    } else if (kind < 8) {
+      text += std::string("1\0 2", 4);
+    } else {
+      for (int value = 0; value < 3; ++value) {
+        if (value > 0) text += k_delimiters[random() % std::size(k_delimiters)];
+        text += random_number(random);
+      }
+    }
+    if (random() % 10 == 0) text += '\r';
+    text += '\n';
+  }
+  if (random() % 3 == 0) text += "9 9";  // no final newline
+  if (random() % 4 == 0) text.insert(random() % text.size(), "\x1a");
+  return text;
+}
+
+TEST(ParallelConversion, SameScriptsAndMessagesAsOneThread) {
+  std::mt19937 random(17);
+  const ParallelTuning one_thread{1, 64 * 1024, 64 * 1024, 0};
+  const OutputMode modes[] = {'P', 'N', 'B'};
+  int runs = 0;
+  int completed = 0;
+  int several_writes = 0;
+  for (OutputMode mode : modes) {
+    for (int three_d = 0; three_d < 2; ++three_d) {
+      for (char scaling : {'1', 'U', 'R', 'A'}) {  // unscaled, by 2.5, out of range, to fit
+        for (int ignore_errors = 0; ignore_errors < 2; ++ignore_errors) {
+          ConversionSettings settings;
+          settings.output_mode = mode;
+          settings.three_d = static_cast<int16_t>(three_d);
+          settings.ignore_errors = static_cast<int16_t>(ignore_errors);
+          std::snprintf(settings.block_name, sizeof settings.block_name, "C:\\BLK\\TREE");
+          if (scaling == 'U') settings.scale_uniform = 2.5;
+          if (scaling == 'R') settings.scale_uniform = 1e300;
+          if (scaling == 'A') settings.scale_mode = three_d ? 'Z' : 'Y';
+          // Now and then enough records for several writes of the script's buffer.
+          int lines = random() % 6 == 0 ? 20000 : 300 + static_cast<int>(random() % 700);
+          std::string input =
+              random_input(random, lines, ignore_errors ? 15 : static_cast<unsigned>(lines));
+          const size_t sizes[] = {1 + random() % 300, 2000, 65536};
+          ParallelTuning tiny{2 + static_cast<int>(random() % 3), sizes[random() % 3],
+                              sizes[random() % 3], 0};
+          off_t fail_at = random() % 4 == 0 ? static_cast<off_t>(random() % input.size()) : -1;
+          Outcome expected = convert_in_child(input, settings, one_thread, fail_at);
+          Outcome parallel = convert_in_child(input, settings, tiny, fail_at);
+          std::string what = std::string("mode ") + mode + (three_d ? " 3-D" : " 2-D") +
+                             " scaling " + scaling + (ignore_errors ? " -i" : " -q") +
+                             " chunks of " + std::to_string(tiny.chunk_bytes) + ", reads of " +
+                             std::to_string(tiny.read_bytes) + ", failing at " +
+                             std::to_string(fail_at);
+          EXPECT_EQ(parallel.exit_code, expected.exit_code) << what;
+          EXPECT_EQ(parallel.console, expected.console) << what;
+          EXPECT_EQ(parallel.script, expected.script) << what;
+          EXPECT_EQ(parallel.writes, expected.writes) << what;
+          ++runs;
+          completed += expected.exit_code == 0;
+          several_writes += expected.writes.find(' ') + 1 < expected.writes.size();
+        }
+      }
+    }
+  }
+  // The inputs reach every ending: completed runs, refused lines and failed reads.
+  EXPECT_GT(completed, runs / 4);
+  EXPECT_LT(completed, runs * 3 / 4);
+  EXPECT_GT(several_writes, 4);
+}
+
+}  // namespace
