@@ -16,10 +16,6 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
 }
 
-char lower_ascii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Reads the argument that starts at position (a quote there opens a quoted one) and leaves
 // position after the quote or blank that ended it.
 CommandLineArgument read_argument(std::string_view text, size_t& position) {

@@ -18,10 +18,6 @@ struct ConversionSettings {
   double scale_uniform = 1.0;
   double scale_factors[3] = {1.0, 1.0, 1.0};  // x, y, z: index with the axis letter minus 'X'
   char block_name[132] = "";                  // drive, directory and base name, no extension
-
-  double& scale_x() { return scale_factors[0]; }
-  double& scale_y() { return scale_factors[1]; }
-  double& scale_z() { return scale_factors[2]; }
 };
 
 /// The factor of an axis named by its letter 'X', 'Y' or 'Z'.

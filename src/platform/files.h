@@ -25,5 +25,8 @@ bool regular_file_readable(const std::string& path);
 /// Returns the descriptor, or -1 with errno set (EEXIST when the name is taken).
 int create_new_file(const std::string& path);
 
+/// The lower-case letter of an ASCII upper-case letter; any other byte as it is.
+char lower_ascii(char c);
+
 /// Case-insensitive comparison of ASCII letters; other bytes compare as they are.
 bool equal_ignoring_case(std::string_view a, std::string_view b);
