@@ -10,6 +10,7 @@
 #include "convert/fatal_open.h"
 #include "convert/number_text.h"
 #include "convert/path_split.h"
+#include "convert/scaling.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/keys.h"
@@ -171,11 +172,7 @@ void parse_scale_option(ConversionSettings& settings, std::string_view value) {
     } else {
       refuse_option(settings, "Invalid axis for scaling option", value);
     }
-    if (axis == 'Z' && settings.three_d == 0) {
-      console_beep(1);
-      console_out("   Error : Must use -3 with scaling option 'AZ'.  Exiting...\n");
-      end_run(ExitCode::refused);
-    }
+    if (axis == 'Z' && settings.three_d == 0) refuse_z_fit_in_2d();
     return;
   }
   if (kind != 'U' && !is_axis(kind)) {

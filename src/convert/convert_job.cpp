@@ -16,13 +16,6 @@
 
 namespace {
 
-[[noreturn]] void fail_reading(const std::string& input_path, int error_number) {
-  console_beep(2);
-  console_printf("   Error in reading file '%s':  Exiting...\n", shown_name(input_path).c_str());
-  console_error_report("   Error", error_number);
-  end_run(ExitCode::file_error);
-}
-
 void convert_points(TextInput& input, ScriptFile& script, const ConversionSettings& settings) {
   bool ignore_errors = settings.ignore_errors != 0;
   PiecePlan plan = plan_pieces(settings);
@@ -57,12 +50,8 @@ void convert_file(std::string_view input_path, ConversionSettings& settings) {
     end_run(ExitCode::refused);
   }
   char mode = settings.scale_mode;
-  if (mode == 'Z' && settings.three_d == 0) {
-    // Possible when -2 follows -3 -saz: there are no z values to scale to.
-    console_beep(1);
-    console_out("   Error : Must use -3 with scaling option 'AZ'.  Exiting...\n");
-    end_run(ExitCode::refused);
-  }
+  // Possible when -2 follows -3 -saz: there are no z values to scale to.
+  if (mode == 'Z' && settings.three_d == 0) refuse_z_fit_in_2d();
   ScriptFile script;
   script.attach(open_or_exit(script_name, "wt"), script_name);
 
@@ -82,7 +71,7 @@ void convert_file(std::string_view input_path, ConversionSettings& settings) {
     convert_points(input, script, settings);
     read_error = input.error();
   }
-  if (read_error != 0) fail_reading(input_name, read_error);
+  if (read_error != 0) end_run_on_file_error("reading", input_name, nullptr, read_error);
   if (settings.output_mode == 'P') write_polyline_end(script);
 
   input.close();

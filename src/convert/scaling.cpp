@@ -5,6 +5,7 @@
 
 #include "convert/point_reader.h"
 #include "platform/console.h"
+#include "platform/exit.h"
 
 namespace {
 
@@ -71,6 +72,12 @@ bool find_axis_maxima(TextInput& input, bool three_d, double& max_x, double& max
   max_y = maxima[1];
   if (three_d) max_z = maxima[2];
   return true;
+}
+
+void refuse_z_fit_in_2d() {
+  console_beep(1);
+  console_out("   Error : Must use -3 with scaling option 'AZ'.  Exiting...\n");
+  end_run(ExitCode::refused);
 }
 
 void compute_auto_factors(ConversionSettings& settings, TextInput& input) {

@@ -30,6 +30,10 @@ void keep_maxima(bool& found, double maxima[3], const double point[3], bool thre
 /// input.error() set). Returns false, with the maxima untouched, when no line gives a point.
 bool find_axis_maxima(TextInput& input, bool three_d, double& max_x, double& max_y, double& max_z);
 
+/// Refuses scale to fit about z in 2-D, where there are no z values: one beep, "   Error : Must
+/// use -3 with scaling option 'AZ'.  Exiting...", exit code 9.
+[[noreturn]] void refuse_z_fit_in_2d();
+
 /// Under scale to fit ('X', 'Y' or 'Z'; 'Z' only in 3-D): sets the per-axis factors from the
 /// maxima of input and leaves it rewound. A factor that cannot be formed becomes 1.0, with a
 /// warning; without an accepted line the factors stay as they are.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "convert/fatal_open.h"
 #include "convert/number_text.h"
 #include "platform/console.h"
 #include "platform/exit.h"
@@ -104,10 +105,7 @@ void ScriptFile::fail(int error_number) {
   // What could be written is written; nothing more to flush. The hook stays: one that stops
   // the conversion's workers may stand in front of the flush.
   open_script = nullptr;
-  console_beep(2);
-  console_printf("   Error in writing file '%s':  Exiting...\n", shown_name(name_).c_str());
-  console_error_report("   Error", error_number);
-  end_run(ExitCode::file_error);
+  end_run_on_file_error("writing", name_, nullptr, error_number);
 }
 
 void ScriptFile::flush_at_end_of_run() {
