@@ -266,10 +266,9 @@ TEST(OptionHandlersDeathTest, RefusalsEndTheRunUnderTheQuitPolicy) {
 class CountedKeys : public ScriptedKeys {
  public:
   using ScriptedKeys::ScriptedKeys;
-  int read_key() override {
-    std::fprintf(stderr, "<key %d>", reads_ + 1);
-    return ScriptedKeys::read_key();
-  }
+
+ protected:
+  void before_read() override { std::fprintf(stderr, "<key %d>", reads_); }
 };
 
 void usage_and_help_prompt(std::deque<int> keys) {

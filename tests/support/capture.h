@@ -38,7 +38,8 @@ class ConsoleToStderr : public ConsoleSink {
   ConsoleSink* previous_;
 };
 
-/// Serves the given key codes in order, then Esc forever.
+/// The tests' one keyboard: serves the given key codes in order, then Esc forever, and is the
+/// program's key source while it lives. A test that watches each key wait overrides before_read.
 class ScriptedKeys : public KeySource {
  public:
   explicit ScriptedKeys(std::deque<int> keys) : keys_(std::move(keys)) {
@@ -47,14 +48,19 @@ class ScriptedKeys : public KeySource {
   ~ScriptedKeys() override { set_key_source(previous_); }
   int read_key() override {
     ++reads_;
+    before_read();
     if (keys_.empty()) return k_key_escape;
     int key = keys_.front();
     keys_.pop_front();
     return key;
   }
+  std::deque<int> keys_;  // the codes still to serve
   int reads_ = 0;
 
+ protected:
+  /// Runs at every read, after reads_ has counted it and before the key is served.
+  virtual void before_read() {}
+
  private:
-  std::deque<int> keys_;
   KeySource* previous_;
 };
