@@ -9,23 +9,13 @@
 #include <cstring>
 #include <string>
 
-namespace {
+#include "support/seeded_random.h"
 
-// splitmix64: tiny, and unlike the standard distributions the same everywhere.
-struct Random {
-  uint64_t state;
-  uint64_t next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  uint64_t below(uint64_t bound) { return next() % bound; }
-};
+namespace {
 
 // A decimal number written from integers, so no formatting of the C library is involved:
 // whole digits in [low, high), then 0 to 4 decimals, sometimes negative.
-void append_number(std::string& out, Random& random, uint64_t low, uint64_t high,
+void append_number(std::string& out, SeededRandom& random, uint64_t low, uint64_t high,
                    bool may_be_negative) {
   if (may_be_negative && random.below(8) == 0) out += '-';
   out += std::to_string(low + random.below(high - low));
@@ -64,7 +54,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  Random random{seed};
+  SeededRandom random{seed};
   std::string out;
   for (uint64_t line = 0; line < lines; ++line) {
     const Layout& layout = k_layouts[random.below(std::size(k_layouts))];

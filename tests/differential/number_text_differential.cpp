@@ -16,19 +16,9 @@
 
 #include "convert/number_text.h"
 #include "convert/short_decimal.h"
+#include "support/seeded_random.h"
 
 namespace {
-
-struct Random {
-  uint64_t state;
-  uint64_t next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  uint64_t below(uint64_t bound) { return next() % bound; }
-};
 
 uint64_t checked = 0;
 uint64_t failures = 0;
@@ -196,7 +186,7 @@ void check_edges() {
 }
 
 // A finite double whose bits are uniformly random: every magnitude alike.
-double random_bits_double(Random& random) {
+double random_bits_double(SeededRandom& random) {
   for (;;) {
     double value = std::bit_cast<double>(random.next());
     if (std::isfinite(value)) return value;
@@ -204,7 +194,7 @@ double random_bits_double(Random& random) {
 }
 
 // A value of the sizes that point files hold, often close to a tie at the third decimal.
-double random_survey_value(Random& random) {
+double random_survey_value(SeededRandom& random) {
   double whole = static_cast<double>(random.below(uint64_t{1} << (random.below(50) + 1)));
   switch (random.below(4)) {
     case 0:
@@ -219,12 +209,12 @@ double random_survey_value(Random& random) {
   }
 }
 
-void append_digits(std::string& out, Random& random, uint64_t count) {
+void append_digits(std::string& out, SeededRandom& random, uint64_t count) {
   for (uint64_t i = 0; i < count; ++i) out += static_cast<char>('0' + random.below(10));
 }
 
 // A token of the decimal form, now and then with text behind it that ends the number.
-std::string random_token(Random& random) {
+std::string random_token(SeededRandom& random) {
   static const char* const k_tails[] = {"",
                                         "",
                                         "",
@@ -302,7 +292,7 @@ int main(int argc, char** argv) {
   }
   auto start = std::chrono::steady_clock::now();
   check_edges();
-  Random random{seed};
+  SeededRandom random{seed};
   for (uint64_t round = 0;; ++round) {
     if (round % 1024 == 0) {
       std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
