@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "preview/safe_text.h"
 #include "window_kit/cp437.h"
 
 namespace {
@@ -40,19 +41,9 @@ __attribute__((format(printf, 2, 3))) void appendf(std::string& out, const char*
 }
 
 void append_glyph(std::string& out, std::uint8_t code) {
-  switch (code) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    default:
-      append_cp437_glyph(out, code);
-  }
+  std::string glyph;
+  append_cp437_glyph(glyph, code);
+  append_xml_escaped(out, glyph);
 }
 
 // One rectangle per run of cells with the same background; black is the picture's own.
