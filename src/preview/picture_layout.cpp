@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -16,19 +17,20 @@ double round_step(double raw) {
   return 10 * power;
 }
 
-// Picture positions of the multiples of step between the drawing values at pixels 0 and size.
-std::vector<double> lines_across(double low, double high, double step, double origin, double scale,
-                                 double offset) {
-  std::vector<double> lines;
+// Picture positions (into lines) and drawing values (into values) of the multiples of step
+// between the drawing values low and high.
+void lines_across(double low, double high, double step, double origin, double scale, double offset,
+                  std::vector<double>& lines, std::vector<double>& values) {
   double first = std::ceil(low / step);
   double last = std::floor(high / step);
   // Beyond 2^52 neighbouring multiples of step are no longer distinct doubles.
   if (!(last - first < k_max_grid_lines) || std::fabs(first) > 0x1p52 || std::fabs(last) > 0x1p52) {
-    return lines;
+    return;
   }
-  for (double i = first; i <= last; ++i)
+  for (double i = first; i <= last; ++i) {
     lines.push_back(offset + (i * step / 2 - origin / 2) * scale);
-  return lines;
+    values.push_back(i * step + 0.0);  // + 0.0: no label "-0"
+  }
 }
 
 }  // namespace
@@ -73,9 +75,26 @@ GridLines grid_lines(const PictureLayout& layout) {
       !std::isfinite(top)) {
     return grid;
   }
-  grid.xs = lines_across(left, right, step, layout.centre_x, layout.half_scale,
-                         layout.margin + layout.inner_width / 2);
-  grid.ys = lines_across(bottom, top, step, layout.centre_y, -layout.half_scale,
-                         layout.margin + layout.inner_height / 2);
+  grid.step = step;
+  lines_across(left, right, step, layout.centre_x, layout.half_scale,
+               layout.margin + layout.inner_width / 2, grid.xs, grid.x_values);
+  lines_across(bottom, top, step, layout.centre_y, -layout.half_scale,
+               layout.margin + layout.inner_height / 2, grid.ys, grid.y_values);
   return grid;
+}
+
+std::string grid_label(double value, double step) {
+  // A step is 1, 2 or 5 times a power of ten: its power gives the decimals needed.
+  int power = static_cast<int>(std::floor(std::log10(step) + 1e-9));
+  int decimals = std::max(0, -power);
+  char text[64];
+  if (decimals <= 9 && std::fabs(value) < 1e15) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  } else {
+    // Digits from the value's power down to the step's.
+    int digits =
+        value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value)))) - power;
+    std::snprintf(text, sizeof text, "%.*e", std::clamp(digits, 0, 16), value);
+  }
+  return text;
 }

@@ -2,6 +2,7 @@
 // Where the drawing goes in the picture: fitted into the picture's width with a margin, one
 // scale for both axes, y pointing up, and a light grid at round distances.
 
+#include <string>
 #include <vector>
 
 #include "preview/script_reader.h"
@@ -32,10 +33,17 @@ struct PictureLayout {
 PictureLayout fit_picture(const ScriptSummary& summary, int width);
 
 struct GridLines {
-  std::vector<double> xs;  // picture x of each vertical line
-  std::vector<double> ys;  // picture y of each horizontal line
+  double step = 0;               // drawing units between neighbouring lines
+  std::vector<double> xs;        // picture x of each vertical line
+  std::vector<double> ys;        // picture y of each horizontal line
+  std::vector<double> x_values;  // the drawing's x at each vertical line
+  std::vector<double> y_values;  // the drawing's y at each horizontal line
 };
 
 /// Lines at a round distance (1, 2 or 5 times a power of ten) about a tenth of the picture
 /// apart. None when the drawing's values are too large for such lines to be told apart.
 GridLines grid_lines(const PictureLayout& layout);
+
+/// A grid line's label: value, a multiple of step, with as many decimals as step needs
+/// ("7250", "0.25", "-1.5"), or in exponent form ("1.5e+20") when that would be long.
+std::string grid_label(double value, double step);

@@ -33,6 +33,7 @@ constexpr const char* k_usage =
     "picture, written to the new file SVG or to standard output.\n"
     "\n"
     "  -w, --width N   width of the picture in pixels, 100 to 20000 (default 800)\n"
+    "      --no-merge  draw every vertex, node and block, however many fall on one pixel\n"
     "  -h, --help      show this help and exit\n"
     "      --version   show the version and exit\n"
     "\n"
@@ -113,6 +114,7 @@ struct Request {
   std::string found_script;  // the script's name on disk, found without regard to case
   std::string svg;           // empty: standard output
   int width = k_default_width;
+  bool merge = true;
 };
 
 // The second pass: writes the picture of the script, whose first pass gave summary, to out.
@@ -124,7 +126,7 @@ int draw(int in, const ScriptSummary& summary, const Request& request, int out,
     return k_exit_failed;
   }
   SvgWriter writer(out, summary, fit_picture(summary, request.width),
-                   final_component(request.found_script));
+                   final_component(request.found_script), request.merge);
   ReadResult second = read_script(in, writer);
   int error = writer.finish();
   // The extents of the first pass fix the picture; a file changed since then would not fit.
@@ -212,6 +214,7 @@ int run_preview(int argc, char** argv) {
   static const option k_options[] = {{"width", required_argument, nullptr, 'w'},
                                      {"help", no_argument, nullptr, 'h'},
                                      {"version", no_argument, nullptr, 'V'},
+                                     {"no-merge", no_argument, nullptr, 'M'},
                                      {nullptr, 0, nullptr, 0}};
   Request request;
   opterr = 0;
@@ -231,6 +234,9 @@ int run_preview(int argc, char** argv) {
         write_all(STDOUT_FILENO, version.data(), version.size());
         return k_exit_done;
       }
+      case 'M':
+        request.merge = false;
+        break;
       case 'w':
         if (!read_width(optarg, request.width)) {
           return usage_error("bad width '" + printable_text(optarg) +

@@ -22,6 +22,12 @@ void append_number(std::string& out, double value) {
   out.append(text, format_fixed3(value, text));
 }
 
+void append_point(std::string& out, PicturePoint point) {
+  append_number(out, point.x);
+  out += ' ';
+  append_number(out, point.y);
+}
+
 void append_count(std::string& out, size_t count, const char* one, const char* many) {
   out += std::to_string(count);
   out += ' ';
@@ -41,6 +47,38 @@ std::string extents_text(const ScriptSummary& summary) {
   return text;
 }
 
+// The values of the grid lines: x along the top edge, y down the left one, each beside its line.
+// A label that would run into the one before it, the edge or the extents is left out.
+void append_grid_labels(std::string& out, const GridLines& grid, const PictureLayout& layout) {
+  constexpr double k_size = 9, k_glyph = 0.6 * k_size, k_gap = 6;
+  auto label = [&](double x, double y, const std::string& text) {
+    out += "<text x=\"";
+    append_number(out, x);
+    out += "\" y=\"";
+    append_number(out, y);
+    out += "\">" + text + "</text>\n";
+  };
+  out += "<g font-family=\"monospace\" font-size=\"9\" fill=\"#8c8c8c\">\n";
+  double free_from = 0;
+  for (size_t i = 0; i < grid.xs.size(); ++i) {
+    std::string text = grid_label(grid.x_values[i], grid.step);
+    double x = grid.xs[i] + 2, end = x + k_glyph * static_cast<double>(text.size());
+    if (x < free_from || end > layout.width - 2) continue;
+    label(x, k_size + 1, text);
+    free_from = end + k_gap;
+  }
+  // Below the row of x labels and above the extents in the bottom left corner.
+  double top = 2 * k_size + 5, bottom = layout.height - 18;
+  double last = -INFINITY;
+  for (size_t i = 0; i < grid.ys.size(); ++i) {
+    double y = grid.ys[i] - 2;
+    if (y < top || y > bottom || std::fabs(y - last) < k_size + 3) continue;
+    label(2, y, grid_label(grid.y_values[i], grid.step));
+    last = y;
+  }
+  out += "</g>\n";
+}
+
 }  // namespace
 
 std::string picture_title(std::string_view name, const ScriptSummary& summary) {
@@ -55,8 +93,8 @@ std::string picture_title(std::string_view name, const ScriptSummary& summary) {
 }
 
 SvgWriter::SvgWriter(int fd, const ScriptSummary& summary, const PictureLayout& layout,
-                     std::string_view name)
-    : fd_(fd), layout_(layout) {
+                     std::string_view name, bool merge)
+    : fd_(fd), layout_(layout), merge_(merge) {
   std::string width = std::to_string(layout.width);
   std::string height = std::to_string(layout.height);
   out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
@@ -92,49 +130,93 @@ SvgWriter::SvgWriter(int fd, const ScriptSummary& summary, const PictureLayout& 
   out_ += "\" fill=\"#707070\">";
   out_ += extents;
   out_ += "</text>\n";
+  append_grid_labels(out_, grid, layout);
 }
 
-void SvgWriter::point(double x, double y) {
-  append_number(out_, layout_.to_x(x));
-  out_ += ' ';
-  append_number(out_, layout_.to_y(y));
+void SvgWriter::vertex(PicturePoint point) {
+  // A long polyline is cut into paths that share their end vertices.
+  if (path_vertices_ == k_vertices_per_path) {
+    out_ += "\"/>\n<path class=\"pl\" d=\"M";
+    append_point(out_, last_);
+    path_vertices_ = 1;
+  }
+  out_ += path_vertices_ == 0 ? "<path class=\"pl\" d=\"M" : "L";
+  append_point(out_, point);
+  ++path_vertices_;
+  last_ = point;
+}
+
+void SvgWriter::end_path() {
+  if (path_vertices_ > 0) out_ += "\"/>\n";
+  path_vertices_ = 0;
+}
+
+void SvgWriter::node(const MarkTally::Mark& mark) {
+  out_ += "<circle class=\"nd\" cx=\"";
+  append_number(out_, mark.point.x);
+  out_ += "\" cy=\"";
+  append_number(out_, mark.point.y);
+  out_ += "\" r=\"2.5\"";
+  if (mark.count == 1) {
+    out_ += "/>\n";
+    return;
+  }
+  out_ += "><title>";
+  append_count(out_, mark.count, "node", "nodes");
+  out_ += "</title></circle>\n";
+}
+
+void SvgWriter::block(const MarkTally::Mark& mark) {
+  out_ += "<rect class=\"bk\" x=\"";
+  append_number(out_, mark.point.x - k_marker_size / 2);
+  out_ += "\" y=\"";
+  append_number(out_, mark.point.y - k_marker_size / 2);
+  out_ += "\" width=\"7\" height=\"7\"><title>";
+  // "TREE" for one insertion, "TREE (3 insertions), PUMP" for several on one pixel.
+  for (size_t i = 0; i < mark.names.size(); ++i) {
+    if (i > 0) out_ += ", ";
+    append_xml_escaped(out_, printable_text(mark.names[i].first));
+    if (mark.names[i].second > 1) {
+      out_ += " (";
+      append_count(out_, mark.names[i].second, "insertion", "insertions");
+      out_ += ")";
+    }
+  }
+  out_ += "</title></rect>\n";
 }
 
 void SvgWriter::take(const ScriptItem& item) {
   seen_.take(item);
+  PicturePoint at{layout_.to_x(item.x), layout_.to_y(item.y)};
   switch (item.kind) {
     case ItemKind::vertex:
-      // A long polyline is cut into paths that share their end vertices.
-      if (path_vertices_ == k_vertices_per_path) {
-        out_ += "\"/>\n<path class=\"pl\" d=\"M";
-        point(last_x_, last_y_);
-        path_vertices_ = 1;
+      if (!merge_) {
+        vertex(at);
+        break;
       }
-      out_ += path_vertices_ == 0 ? "<path class=\"pl\" d=\"M" : "L";
-      point(item.x, item.y);
-      ++path_vertices_;
-      last_x_ = item.x;
-      last_y_ = item.y;
+      merger_.add(at, merged_);
+      for (PicturePoint point : merged_) vertex(point);
+      merged_.clear();
       break;
     case ItemKind::polyline_end:
-      if (path_vertices_ > 0) out_ += "\"/>\n";
-      path_vertices_ = 0;
+      merger_.finish(merged_);
+      for (PicturePoint point : merged_) vertex(point);
+      merged_.clear();
+      end_path();
       break;
     case ItemKind::node:
-      out_ += "<circle class=\"nd\" cx=\"";
-      append_number(out_, layout_.to_x(item.x));
-      out_ += "\" cy=\"";
-      append_number(out_, layout_.to_y(item.y));
-      out_ += "\" r=\"2.5\"/>\n";
+      if (merge_) {
+        nodes_.add(at, {});
+      } else {
+        node({at, 1, {}});
+      }
       break;
     case ItemKind::block:
-      out_ += "<rect class=\"bk\" x=\"";
-      append_number(out_, layout_.to_x(item.x) - k_marker_size / 2);
-      out_ += "\" y=\"";
-      append_number(out_, layout_.to_y(item.y) - k_marker_size / 2);
-      out_ += "\" width=\"7\" height=\"7\"><title>";
-      append_xml_escaped(out_, printable_text(item.block_name));
-      out_ += "</title></rect>\n";
+      if (merge_) {
+        blocks_.add(at, item.block_name);
+      } else {
+        block({at, 1, {{std::string(item.block_name), 1}}});
+      }
       break;
     case ItemKind::polyline_start:
     case ItemKind::none:
@@ -150,6 +232,15 @@ void SvgWriter::flush_if_full() {
 }
 
 int SvgWriter::finish() {
+  // Marks go over the lines, so that a dot on a dense polyline stays visible.
+  for (const MarkTally::Mark& mark : nodes_.marks()) {
+    node(mark);
+    flush_if_full();
+  }
+  for (const MarkTally::Mark& mark : blocks_.marks()) {
+    block(mark);
+    flush_if_full();
+  }
   out_ += "</svg>\n";
   if (error_ == 0 && write_all(fd_, out_.data(), out_.size()) != 0) error_ = errno;
   out_.clear();

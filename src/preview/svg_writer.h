@@ -1,20 +1,23 @@
 #pragma once
-// The SVG picture of a script, written as the records are read: background, grid and extents
-// first, then each polyline as paths, each node as a dot and each block as a marker whose
-// tooltip is the block's name.
+// The SVG picture of a script, written as the records are read: background, grid with its labels
+// and extents first, then each polyline as paths, each node as a dot and each block as a marker
+// whose tooltip is the block's name. Merged (the usual way), vertices are thinned to what their
+// pixels show and the nodes and blocks come last, one mark a pixel with its count.
 
 #include <string>
 #include <string_view>
 
 #include "preview/picture_layout.h"
+#include "preview/pixel_merge.h"
 #include "preview/script_reader.h"
 
 class SvgWriter : public ItemSink {
  public:
   /// Writes to the descriptor fd (the caller's); summary is the first pass over the script and
-  /// name its file name, shown in the picture's title with the counts.
+  /// name its file name, shown in the picture's title with the counts. Unless merge is false,
+  /// points on one pixel are merged.
   SvgWriter(int fd, const ScriptSummary& summary, const PictureLayout& layout,
-            std::string_view name);
+            std::string_view name, bool merge = true);
   SvgWriter(const SvgWriter&) = delete;
   SvgWriter& operator=(const SvgWriter&) = delete;
 
@@ -28,15 +31,22 @@ class SvgWriter : public ItemSink {
   const ScriptSummary& seen() const { return seen_; }
 
  private:
-  void point(double x, double y);
+  void vertex(PicturePoint point);
+  void end_path();
+  void node(const MarkTally::Mark& mark);
+  void block(const MarkTally::Mark& mark);
   void flush_if_full();
 
   static constexpr size_t k_vertices_per_path = 1000;  // keeps attributes short for readers
   int fd_;
   PictureLayout layout_;
+  bool merge_;
   std::string out_;
   size_t path_vertices_ = 0;
-  double last_x_ = 0, last_y_ = 0;
+  PicturePoint last_;
+  VertexMerger merger_;
+  std::vector<PicturePoint> merged_;
+  MarkTally nodes_, blocks_;
   int error_ = 0;
   ScriptSummary seen_;
 };

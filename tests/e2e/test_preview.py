@@ -61,6 +61,9 @@ class Picture:
                         float(r.get("y")) + float(r.get("height")) / 2, r.find(SVG + "title").text)
                        for r in self.root.iter(SVG + "rect") if r.get("class") == "bk"]
         self.grid = list(self.root.iter(SVG + "line"))
+        # The grid labels: the texts after the extents, (x, y, value).
+        self.labels = [(float(t.get("x")), float(t.get("y")), float(t.text))
+                       for t in list(self.root.iter(SVG + "text"))[1:]]
 
     @staticmethod
     def assert_whole(d, pairs):
@@ -111,6 +114,21 @@ class PreviewTest(PlottexTest):
         self.assertAlmostEqual(top + bottom, picture.height, delta=0.002)
         self.assertTrue(abs(left - margin) < 0.002 or abs(top - margin) < 0.002, (left, top))
 
+    def assertLabelled(self, picture, scale, x0, y0):
+        """Each grid label sits beside the line of its value: x labels along the top, y labels
+        down the left edge; the picture shows x at x0 + x * scale and y at y0 - y * scale."""
+        lines = {round(float(line.get("x1")), 2) for line in picture.grid} | {
+            round(float(line.get("y1")), 2) for line in picture.grid}
+        across = [label for label in picture.labels if label[1] == 10]
+        down = [label for label in picture.labels if label[1] != 10]
+        self.assertTrue(across and down, picture.labels)
+        for x, _, value in across:
+            self.assertAlmostEqual(x - 2, x0 + value * scale, delta=0.01)
+            self.assertIn(round(x - 2, 2), lines)
+        for _, y, value in down:
+            self.assertAlmostEqual(y + 2, y0 - value * scale, delta=0.01)
+            self.assertIn(round(y + 2, 2), lines)
+
     def check_picture(self, picture, form, points, block="WIDGET"):
         counts = {"P": (len(points), 0, 0), "N": (0, len(points), 0), "B": (0, 0, len(points))}
         vertices, nodes, blocks = counts[form]
@@ -118,8 +136,10 @@ class PreviewTest(PlottexTest):
                                                % (vertices, nodes, blocks)), picture.title)
         drawn = {"P": picture.vertices(), "N": picture.nodes,
                  "B": [(x, y) for x, y, _ in picture.blocks]}[form]
-        self.assertDrawn(drawn, points)
+        scale, left, top = self.assertDrawn(drawn, points)
         self.assertFitted(picture, drawn)
+        self.assertLabelled(picture, scale, left - min(p[0] for p in points) * scale,
+                            top + max(p[1] for p in points) * scale)
         self.assertEqual([name for _, _, name in picture.blocks], [block] * blocks)
         axes = ["x", "y", "z"][:len(points[0])]
         self.assertEqual(picture.extents, ", ".join(
@@ -176,7 +196,7 @@ class RoundTripTest(PreviewTest):
     def test_long_polyline_in_paths_that_join(self):
         points = [(i, (i * 7919) % 1000) for i in range(2500)]
         self.write("long.scr", script_of("P", points))
-        picture = self.preview("long.scr")
+        picture = self.preview("long.scr", "--no-merge")
         self.assertEqual([len(path) for path in picture.paths], [1000, 1000, 502])
         self.assertDrawn(picture.vertices(), points)
 

@@ -80,6 +80,50 @@ TEST(PictureLayout, GridAtRoundDistances) {
   EXPECT_DOUBLE_EQ(grid.xs[5], layout.to_x(100));
   EXPECT_DOUBLE_EQ(grid.ys[0], layout.to_y(0));
   EXPECT_DOUBLE_EQ(grid.ys[2], layout.to_y(40));
+  EXPECT_EQ(grid.step, 20);
+  EXPECT_EQ(grid.x_values, (std::vector<double>{0, 20, 40, 60, 80, 100}));
+  EXPECT_EQ(grid.y_values, (std::vector<double>{0, 20, 40}));
+}
+
+TEST(PictureLayout, GridLabelsWithTheDecimalsOfTheStep) {
+  struct LabelCase {
+    double value, step;
+    const char* label;
+  };
+  const LabelCase cases[] = {
+      {7250, 10, "7250"},
+      {0, 20, "0"},
+      {-1.5, 0.5, "-1.5"},
+      {0.25, 0.05, "0.25"},
+      {0.3 * 3, 0.3, "0.9"},
+      {3 * 0.1, 0.1, "0.3"},  // not 0.30000000000000004
+      {2e-7, 1e-7, "0.0000002"},
+      {5e-12, 1e-12, "5e-12"},
+      {1.5e20, 5e19, "1.5e+20"},
+      {-2e300, 1e300, "-2e+300"},
+      {123456789012, 2, "123456789012"},
+  };
+  for (const LabelCase& c : cases) EXPECT_EQ(grid_label(c.value, c.step), c.label) << c.label;
+}
+
+TEST(PictureLayout, GridValuesFollowTheLines) {
+  // Small, negative and far-off drawings: each value lies at its line, with no "-0".
+  for (const ScriptSummary& summary :
+       {extents(-0.003, -0.001, 0.002, 0.004), extents(-5e6, 2e6, -4e6, 3e6),
+        extents(1e12, 1e12, 1e12 + 3, 1e12 + 2)}) {
+    PictureLayout layout = fit_picture(summary, 600);
+    GridLines grid = grid_lines(layout);
+    ASSERT_FALSE(grid.xs.empty());
+    ASSERT_EQ(grid.xs.size(), grid.x_values.size());
+    ASSERT_EQ(grid.ys.size(), grid.y_values.size());
+    for (size_t i = 0; i < grid.xs.size(); ++i) {
+      EXPECT_NEAR(layout.to_x(grid.x_values[i]), grid.xs[i], 1e-6);
+      EXPECT_NE(grid_label(grid.x_values[i], grid.step), "-0");
+    }
+    for (size_t i = 0; i < grid.ys.size(); ++i) {
+      EXPECT_NEAR(layout.to_y(grid.y_values[i]), grid.ys[i], 1e-6);
+    }
+  }
 }
 
 TEST(PictureLayout, NoGridWhereLinesCannotBeToldApart) {
