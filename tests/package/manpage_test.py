@@ -37,6 +37,15 @@ class ManualPageTest(unittest.TestCase):
                 entry = r"^\.TP\n\.BI? \\-" + re.escape(letter.lower())
                 self.assertRegex(page, re.compile(entry, re.MULTILINE))
 
+    def test_kept_on_purpose_as_in_the_readme(self):
+        with open(os.path.join(SOURCE_DIR, "README.md")) as f:
+            readme = f.read().split("\n## Kept on purpose\n")[1].split("\n## ")[0]
+        rows = [line for line in readme.splitlines() if line.startswith("| ")][1:]
+        with open(os.path.join(SOURCE_DIR, "man/plottex.1")) as f:
+            page = f.read().split("\n.SH KEPT ON PURPOSE\n")[1].split("\n.SH ")[0]
+        self.assertGreaterEqual(len(rows), 10)
+        self.assertEqual(page.count(".TP\n"), len(rows))
+
 
 if __name__ == "__main__":
     if len(sys.argv) != 2:
