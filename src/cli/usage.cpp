@@ -33,6 +33,7 @@ constexpr const char* k_usage_pieces[] = {
     "\n  -su<#> = Scale Uniformly all axes values by the number #",
     "\n\nPress any key to continue...",
     nullptr,
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the bullet is part of each line
     "\n " BULLET " if options are used, list on command line in same order as tabulated above",
     "\n " BULLET " input_file(s) may include full path specifications and/or wildcard symbols",
     "\n " BULLET " output_file(s) will have the same prefix as input_file(s), but extension",

@@ -14,7 +14,7 @@ namespace {
 struct SequenceKey {
   char introducer;  // '[' or 'O'
   int number;       // first parameter, 0 when absent
-  char final_byte;
+  unsigned char final_byte;
   int scan_code;
 };
 

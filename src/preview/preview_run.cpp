@@ -98,10 +98,13 @@ bool read_width(const char* text, int& width) {
   return error == std::errc() && stop == end && width >= k_min_width && width <= k_max_width;
 }
 
+// The extents are compared bit for bit: a value that went from 0 to -0 is a change too.
 bool same_summary(const ScriptSummary& a, const ScriptSummary& b) {
+  // NOLINTBEGIN(bugprone-suspicious-memory-comparison)
   return a.vertices == b.vertices && a.nodes == b.nodes && a.blocks == b.blocks &&
          a.has_z == b.has_z && std::memcmp(a.min, b.min, sizeof a.min) == 0 &&
          std::memcmp(a.max, b.max, sizeof a.max) == 0;
+  // NOLINTEND(bugprone-suspicious-memory-comparison)
 }
 
 std::string final_component(const std::string& path) {

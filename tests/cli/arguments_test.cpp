@@ -128,6 +128,7 @@ class Expansion : public ::testing::Test {
 
   static ArgumentVector expand(std::vector<std::string> words) {
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     return expand_arguments(static_cast<int>(words.size()), argv.data());

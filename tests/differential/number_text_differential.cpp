@@ -215,21 +215,10 @@ void append_digits(std::string& out, SeededRandom& random, uint64_t count) {
 
 // A token of the decimal form, now and then with text behind it that ends the number.
 std::string random_token(SeededRandom& random) {
-  static const char* const k_tails[] = {"",
-                                        "",
-                                        "",
-                                        "",
-                                        "abc",
-                                        ".",
-                                        "e",
-                                        "e+",
-                                        "E-",
-                                        "x",
-                                        ";",
-                                        "5",
-                                        "/7",
-                                        ":7",
-                                        "\xba"
+  static const char* const k_tails[] = {"", "", "", "", "abc", ".", "e", "e+", "E-", "x", ";", "5",
+                                        "/7", ":7",
+                                        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
+                                        "\xba"  // ended here, or the 7 would join the escape
                                         "7",
                                         "\xff"
                                         "0"};

@@ -58,6 +58,7 @@ class PreviewRun : public ::testing::Test {
   int run(std::vector<std::string> args) {
     args.insert(args.begin(), "plottex-preview");
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     return run_preview(static_cast<int>(args.size()), argv.data());

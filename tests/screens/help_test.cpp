@@ -35,25 +35,25 @@ std::vector<int> pages_seen(std::deque<int> keys, WatchingKeys* keep = nullptr) 
   return pages;
 }
 
-constexpr int ext = 0;  // announces an extended key; its scan code follows
+constexpr int k_ext = 0;  // announces an extended key; its scan code follows
 
 TEST(HelpPager, PagesAsTheKeysSay) {
   using Pages = std::vector<int>;
   // Each wait is counted once per key read, so an extended key shows its page twice.
   EXPECT_EQ(pages_seen({k_key_enter, k_key_enter, k_key_enter, k_key_enter}), (Pages{1, 2, 3, 4}));
-  EXPECT_EQ(pages_seen({ext, k_scan_page_down, ext, k_scan_down, ext, k_scan_up, ext,
+  EXPECT_EQ(pages_seen({k_ext, k_scan_page_down, k_ext, k_scan_down, k_ext, k_scan_up, k_ext,
                         k_scan_page_up, k_key_escape}),
             (Pages{1, 1, 2, 2, 3, 3, 2, 2, 1}));
   // Ignored on page 1: PgUp, letters, a function key; Esc leaves.
-  EXPECT_EQ(pages_seen({ext, k_scan_page_up, 'q', 224, k_scan_f1, k_key_escape}),
+  EXPECT_EQ(pages_seen({k_ext, k_scan_page_up, 'q', 224, k_scan_f1, k_key_escape}),
             (Pages{1, 1, 1, 1, 1, 1}));
   // A scan code equal to Esc's code is no Esc, one equal to Enter's no Enter.
-  EXPECT_EQ(pages_seen({ext, k_key_escape, ext, k_key_enter, k_key_enter, k_key_escape}),
+  EXPECT_EQ(pages_seen({k_ext, k_key_escape, k_ext, k_key_enter, k_key_enter, k_key_escape}),
             (Pages{1, 1, 1, 1, 1, 2}));
   // On page 4 every key but PgUp and Up leaves, plain letters included.
-  EXPECT_EQ(pages_seen({k_key_enter, k_key_enter, k_key_enter, ext, k_scan_up, k_key_enter, 'x'}),
+  EXPECT_EQ(pages_seen({k_key_enter, k_key_enter, k_key_enter, k_ext, k_scan_up, k_key_enter, 'x'}),
             (Pages{1, 2, 3, 4, 4, 3, 4}));
-  EXPECT_EQ(pages_seen({k_key_enter, k_key_enter, k_key_enter, ext, k_scan_f1}),
+  EXPECT_EQ(pages_seen({k_key_enter, k_key_enter, k_key_enter, k_ext, k_scan_f1}),
             (Pages{1, 2, 3, 4, 4}));
 }
 
@@ -116,7 +116,7 @@ TEST(HelpPager, HintTextsFitTheirWindows) {
 }
 
 TEST(HelpPager, PagingBackShowsThePageAsTheFirstTime) {
-  WatchingKeys keys({k_key_enter, k_key_enter, ext, k_scan_up, ext, k_scan_up, k_key_escape});
+  WatchingKeys keys({k_key_enter, k_key_enter, k_ext, k_scan_up, k_ext, k_scan_up, k_key_escape});
   pages_seen({}, &keys);
   ASSERT_EQ(keys.screens_.size(), 7u);
   EXPECT_TRUE(keys.screens_[0] == keys.screens_[6]);  // page 1 again

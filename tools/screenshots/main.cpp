@@ -95,8 +95,10 @@ int main(int argc, char** argv) {
     pictures.emplace_back("help" + std::to_string(page + 1) + ".svg", help_keys.pictures_.at(page));
   }
   for (const auto& [name, screen] : pictures) {
-    if (!write_picture(dir + "/" + name, screen)) {
-      std::perror((dir + "/" + name).c_str());
+    std::string path = dir;
+    path.append("/").append(name);
+    if (!write_picture(path, screen)) {
+      std::perror(path.c_str());
       return 1;
     }
   }
