@@ -20,7 +20,7 @@ constexpr int k_max_workers = 8;  // more buy little and each holds a chunk's me
 struct ChunkOutput {
   Chunk& chunk;
   char* reserve(size_t) { return chunk.out.get() + chunk.out_used; }
-  void commit(char* end) {
+  void commit(const char* end) {
     chunk.out_used = static_cast<size_t>(end - chunk.out.get());
     chunk.record_ends.push_back(static_cast<uint32_t>(chunk.out_used));
   }
