@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/exact_output.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -230,7 +231,7 @@ TEST(ExpandArgumentsDeathTest, RunningOutOfMemoryEndsTheRunWithCode3) {
   for (size_t budget : {size_t{0}, size_t{8}, enough.spent_ - enough.last_}) {
     BudgetMemory memory(budget);
     EXPECT_EXIT(expand_arguments(5, argv, &memory), ::testing::ExitedWithCode(3),
-                "^Abnormal program termination\r\n$")
+                exact_output("Abnormal program termination\r\n"))
         << "budget " << budget;
   }
 }

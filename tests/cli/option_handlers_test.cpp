@@ -7,6 +7,7 @@
 
 #include "convert/convert_job.h"
 #include "support/capture.h"
+#include "support/exact_output.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -228,7 +229,7 @@ TEST(OptionHandlers, ScalingCarriesOverFromFileToFile) {
 struct Exit {
   std::initializer_list<const char*> options;
   int code;
-  const char* output;  // a regular expression over the whole output
+  const char* output;  // the whole output
 };
 
 void run_options(std::initializer_list<const char*> options) {
@@ -239,25 +240,21 @@ void run_options(std::initializer_list<const char*> options) {
 
 TEST(OptionHandlersDeathTest, RefusalsEndTheRunUnderTheQuitPolicy) {
   const Exit cases[] = {
-      {{"SAQ"}, 8, "^\aInvalid axis for scaling option 'AQ': Exiting\\.\\.\\.\n$"},
-      {{"SU0"}, 8, "^\aInvalid value for scaling option 'U0': Exiting\\.\\.\\.\n$"},
-      {{"SZ0"}, 8, "^\aInvalid value for scaling option 'Z0': Exiting\\.\\.\\.\n$"},
-      {{"SW2"}, 8, "^\aInvalid scaling option 'W2': Exiting\\.\\.\\.\n$"},
-      {{"XSCRIPT"}, 8, "^\aInvalid extension for -x option 'SCRIPT': Exiting\\.\\.\\.\n$"},
-      {{"BNOTHERE"}, 2, "^\aBlock File 'NOTHERE\\.DWG' does not exist\\.  Exiting\\.\\.\\.\n$"},
-      {{"SAZ"}, 9, "^\a   Error : Must use -3 with scaling option 'AZ'\\.  Exiting\\.\\.\\.\n$"},
-      {{"I", "SAZ"},
-       9,
-       "^\a   Error : Must use -3 with scaling option 'AZ'\\.  Exiting\\.\\.\\.\n$"},
+      {{"SAQ"}, 8, "\aInvalid axis for scaling option 'AQ': Exiting...\n"},
+      {{"SU0"}, 8, "\aInvalid value for scaling option 'U0': Exiting...\n"},
+      {{"SZ0"}, 8, "\aInvalid value for scaling option 'Z0': Exiting...\n"},
+      {{"SW2"}, 8, "\aInvalid scaling option 'W2': Exiting...\n"},
+      {{"XSCRIPT"}, 8, "\aInvalid extension for -x option 'SCRIPT': Exiting...\n"},
+      {{"BNOTHERE"}, 2, "\aBlock File 'NOTHERE.DWG' does not exist.  Exiting...\n"},
+      {{"SAZ"}, 9, "\a   Error : Must use -3 with scaling option 'AZ'.  Exiting...\n"},
+      {{"I", "SAZ"}, 9, "\a   Error : Must use -3 with scaling option 'AZ'.  Exiting...\n"},
       // A later 3 comes too late.
-      {{"SAZ", "3"},
-       9,
-       "^\a   Error : Must use -3 with scaling option 'AZ'\\.  Exiting\\.\\.\\.\n$"},
+      {{"SAZ", "3"}, 9, "\a   Error : Must use -3 with scaling option 'AZ'.  Exiting...\n"},
       // Help without a console: there is no display to show it on.
-      {{"H"}, 9, "^\nGraphics error: Graphics hardware not detected\n$"},
+      {{"H"}, 9, "\nGraphics error: Graphics hardware not detected\n"},
   };
   for (const Exit& c : cases) {
-    EXPECT_EXIT(run_options(c.options), testing::ExitedWithCode(c.code), c.output)
+    EXPECT_EXIT(run_options(c.options), testing::ExitedWithCode(c.code), exact_output(c.output))
         << *c.options.begin();
   }
 }
@@ -279,16 +276,18 @@ void usage_and_help_prompt(std::deque<int> keys) {
 
 TEST(OptionHandlersDeathTest, HelpPromptAfterTheUsage) {
   const std::string prompt =
-      "Press any key for help\\.\\.\\.<key 2>" + std::string(45, '\b') + std::string(45, ' ');
+      "Press any key for help...<key 2>" + std::string(45, '\b') + std::string(45, ' ');
   // The first key answers the usage summary's own pause.
-  EXPECT_EXIT(usage_and_help_prompt({'a', 27}), testing::ExitedWithCode(0), prompt + "$");
+  EXPECT_EXIT(usage_and_help_prompt({'a', 27}), testing::ExitedWithCode(0),
+              output_ending_with(prompt));
   // Any other key goes on to the help, which finds no console here.
-  const std::string no_display = "\nGraphics error: Graphics hardware not detected\n$";
-  EXPECT_EXIT(usage_and_help_prompt({'a', 'b'}), testing::ExitedWithCode(9), prompt + no_display);
+  const std::string no_display = "\nGraphics error: Graphics hardware not detected\n";
+  EXPECT_EXIT(usage_and_help_prompt({'a', 'b'}), testing::ExitedWithCode(9),
+              output_ending_with(prompt + no_display));
   // An extended key's second code is read before the help.
-  EXPECT_EXIT(
-      usage_and_help_prompt({'a', 0, 27}), testing::ExitedWithCode(9),
-      "help\\.\\.\\.<key 2><key 3>" + std::string(45, '\b') + std::string(45, ' ') + no_display);
+  EXPECT_EXIT(usage_and_help_prompt({'a', 0, 27}), testing::ExitedWithCode(9),
+              output_ending_with("help...<key 2><key 3>" + std::string(45, '\b') +
+                                 std::string(45, ' ') + no_display));
 }
 
 }  // namespace

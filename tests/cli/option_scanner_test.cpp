@@ -7,6 +7,7 @@
 
 #include "cli/option_handlers.h"
 #include "support/capture.h"
+#include "support/exact_output.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void scan_missing_value_and_press_escape() {
 
 TEST(ScanOptionDeathTest, EscAtTheReportExits9) {
   EXPECT_EXIT(scan_missing_value_and_press_escape(), testing::ExitedWithCode(9),
-              "Invalid argument");
+              exact_output(" : Invalid argument\n"));
 }
 
 }  // namespace

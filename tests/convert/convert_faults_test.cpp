@@ -13,6 +13,7 @@
 #include "convert/convert_job.h"
 #include "platform/sys.h"
 #include "support/capture.h"
+#include "support/exact_output.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(ConvertFaultsDeathTest, InputGoneBetweenTheExistenceTestAndTheOpen) {
     std::string expected = std::string("\a\a   Error in opening file 'pts.txt' for mode 'rt':  ") +
                            "Exiting...\n   Error: " + c.text + "\n";
     EXPECT_EXIT(convert_vanishing_input(c.error_number), testing::ExitedWithCode(2),
-                testing::Eq(expected));
+                exact_output(expected));
   }
 }
 
@@ -79,8 +80,8 @@ void convert_with_failing_close() {
 
 TEST(ConvertFaultsDeathTest, FailedCloseOfTheScriptIsNotCompleted) {
   EXPECT_EXIT(convert_with_failing_close(), testing::ExitedWithCode(2),
-              testing::Eq("Processing 'PTS.TXT' . . . .\n\a\a   Error in writing file 'PTS.SCR':"
-                          "  Exiting...\n   Error: Input/output error\n"));
+              exact_output("Processing 'PTS.TXT' . . . .\n\a\a   Error in writing file 'PTS.SCR':"
+                           "  Exiting...\n   Error: Input/output error\n"));
 }
 
 // A disk that takes one byte per write, and is interrupted now and then, still gets it all.

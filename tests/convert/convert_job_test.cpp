@@ -6,6 +6,7 @@
 
 #include "platform/sys.h"
 #include "support/capture.h"
+#include "support/exact_output.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -29,7 +30,7 @@ void convert_with_failing_disk() {
 
 TEST(ConvertFileDeathTest, ReadErrorIsReportedNotTakenForTheEnd) {
   EXPECT_EXIT(convert_with_failing_disk(), testing::ExitedWithCode(2),
-              "   Error: Input/output error\n");
+              exact_output("   Error: Input/output error\n"));
 }
 
 TEST(ConvertFile, NodeAndBlockRecordsIn3D) {
