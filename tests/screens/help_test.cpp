@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "screens/help_pages.h"
 #include "support/recording_display.h"
+#include "support/screen_compare.h"
 #include "support/watching_keys.h"
 #include "window_kit/window_kit.h"
 
@@ -119,8 +120,8 @@ TEST(HelpPager, PagingBackShowsThePageAsTheFirstTime) {
   WatchingKeys keys({k_key_enter, k_key_enter, k_ext, k_scan_up, k_ext, k_scan_up, k_key_escape});
   pages_seen({}, &keys);
   ASSERT_EQ(keys.screens_.size(), 7u);
-  EXPECT_TRUE(keys.screens_[0] == keys.screens_[6]);  // page 1 again
-  EXPECT_TRUE(keys.screens_[1] == keys.screens_[5]);  // page 2 again
+  EXPECT_PRED_FORMAT2(same_screen, keys.screens_[0], keys.screens_[6]);  // page 1 again
+  EXPECT_PRED_FORMAT2(same_screen, keys.screens_[1], keys.screens_[5]);  // page 2 again
 }
 
 TEST(HelpPager, LeavingPutsTheScreenBack) {
@@ -128,7 +129,7 @@ TEST(HelpPager, LeavingPutsTheScreenBack) {
   TextScreen before = wn_screen();
   WatchingKeys keys({k_key_enter, k_key_escape});
   show_help(keys, display);
-  EXPECT_TRUE(wn_screen() == before);
+  EXPECT_PRED_FORMAT2(same_screen, wn_screen(), before);
   EXPECT_EQ(display.begins_, 1);
   EXPECT_EQ(display.ends_, 1);
 }

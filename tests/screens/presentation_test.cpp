@@ -10,7 +10,9 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "support/capture.h"
+#include "support/exact_output.h"
 #include "support/recording_display.h"
+#include "support/screen_compare.h"
 #include "support/watching_keys.h"
 #include "window_kit/window_kit.h"
 
@@ -112,7 +114,7 @@ TEST(Presentation, BeepsThenHandsTheScreenBackAfterEsc) {
   EXPECT_EQ(run.console.out_, "\a\a");
   EXPECT_EQ(run.display.begins_, 1);
   EXPECT_EQ(run.display.ends_, 1);
-  EXPECT_TRUE(wn_screen() == run.before);
+  EXPECT_PRED_FORMAT2(same_screen, wn_screen(), run.before);
 }
 
 TEST(Presentation, WaitsInOrderEachAfterItsStep) {
@@ -177,15 +179,6 @@ class ReleaseReportingDisplay : public RecordingDisplay {
   void end() override { std::fputs("[display handed back]", stderr); }
 };
 
-std::string regex_quote(const std::string& text) {
-  std::string quoted;
-  for (char c : text) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) quoted += '\\';
-    quoted += c;
-  }
-  return quoted;
-}
-
 // Fills the window table but for free_slots, then runs the presentation.
 void run_with_free_windows(int free_slots) {
   ConsoleToStderr console;
@@ -209,8 +202,9 @@ TEST(PresentationDeathTest, WindowThatCannotOpenEndsTheRunWithItsMessage) {
       {4, "\nFATAL Error - cannot open [Esc] window....\n"},
   };
   for (const auto& c : cases) {
-    std::string expected = "^\a\a\\[display handed back\\]" + regex_quote(c.message) + "$";
-    EXPECT_EXIT(run_with_free_windows(c.free_slots), ::testing::ExitedWithCode(1), expected)
+    std::string expected = std::string("\a\a[display handed back]") + c.message;
+    EXPECT_EXIT(run_with_free_windows(c.free_slots), ::testing::ExitedWithCode(1),
+                exact_output(expected))
         << c.free_slots;
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/recording_display.h"
+#include "support/screen_compare.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(WindowKit, ShadowIsTwoStripsOneRowDownTwoColumnsRight) {
             "777777777777777777");
   EXPECT_EQ(wn_screen().at(4, 3), (Cell{' ', 0x00}));
   wn_close(window);
-  EXPECT_TRUE(wn_screen() == backdrop);
+  EXPECT_PRED_FORMAT2(same_screen, wn_screen(), backdrop);
 }
 
 TEST_F(WindowKit, WindowThatDoesNotFitIsNullAndDrawsNothing) {
@@ -108,7 +109,7 @@ TEST_F(WindowKit, WindowThatDoesNotFitIsNullAndDrawsNothing) {
     if (window) {
       wn_close(window);
     } else {
-      EXPECT_TRUE(wn_screen() == before);
+      EXPECT_PRED_FORMAT2(same_screen, wn_screen(), before);
     }
   }
 }
@@ -126,11 +127,11 @@ TEST_F(WindowKit, CloseRestoresWhatLayBeneathNewestFirst) {
   TextScreen with_lower = wn_screen();
   TextWindow upper = wn_create(WN_SHADOWED, 4, 6, 10, 3, 0x4F, 0x47);
   wn_printf(upper, "on top");
-  EXPECT_FALSE(wn_screen() == with_lower);
+  EXPECT_NE(wn_screen(), with_lower);
   wn_close(upper);
-  EXPECT_TRUE(wn_screen() == with_lower);
+  EXPECT_PRED_FORMAT2(same_screen, wn_screen(), with_lower);
   wn_close(lower);
-  EXPECT_TRUE(wn_screen() == blank);
+  EXPECT_PRED_FORMAT2(same_screen, wn_screen(), blank);
 }
 
 TEST_F(WindowKit, MoveCarriesContentsAndRestoresOldPlace) {
@@ -147,7 +148,7 @@ TEST_F(WindowKit, MoveCarriesContentsAndRestoresOldPlace) {
   EXPECT_EQ(wn_move(box, 0, 77), nullptr);  // would not fit: stays where it is
   EXPECT_EQ(text(3, 6, 3, 4), "╔══╗\n║ab║\n╚══╝");
   wn_close(box);
-  EXPECT_TRUE(wn_screen() == before);
+  EXPECT_PRED_FORMAT2(same_screen, wn_screen(), before);
 }
 
 TEST_F(WindowKit, PutsCutsAtTheRightEdgeAndSkipsRowsOutside) {
@@ -228,7 +229,7 @@ TEST(WindowKitSetup, ShutdownPutsBackTheScreenAndHandsTheDisplayBack) {
   wn_create(WN_SHADOWED, 8, 3, 10, 3, 0x4F, 0x47);
   wn_shutdown();
   EXPECT_EQ(display.ends_, 1);
-  EXPECT_TRUE(wn_screen() == start);
+  EXPECT_PRED_FORMAT2(same_screen, wn_screen(), start);
   wn_shutdown();  // without a set-up: nothing
   EXPECT_EQ(display.ends_, 1);
   wn_setup();
@@ -246,10 +247,10 @@ TEST(WindowKitSetup, ReleaseHandsTheDisplayBackButKeepsTheDrawing) {
   TextScreen drawn = wn_screen();
   wn_release_display();
   EXPECT_EQ(display.ends_, 1);
-  EXPECT_TRUE(wn_screen() == drawn);
+  EXPECT_PRED_FORMAT2(same_screen, wn_screen(), drawn);
   size_t frames = display.frames_.size();
   wn_close(window);  // still works on the kit's screen, but nothing more is shown
-  EXPECT_TRUE(wn_screen() == start);
+  EXPECT_PRED_FORMAT2(same_screen, wn_screen(), start);
   EXPECT_EQ(display.frames_.size(), frames);
 }
 
