@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <limits>
 
 #include "convert/number_text.h"
 #include "platform/sys.h"
@@ -69,7 +70,7 @@ void append_grid_labels(std::string& out, const GridLines& grid, const PictureLa
   }
   // Below the row of x labels and above the extents in the bottom left corner.
   double top = 2 * k_size + 5, bottom = layout.height - 18;
-  double last = -INFINITY;
+  double last = -std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < grid.ys.size(); ++i) {
     double y = grid.ys[i] - 2;
     if (y < top || y > bottom || std::fabs(y - last) < k_size + 3) continue;
