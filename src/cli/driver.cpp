@@ -7,6 +7,7 @@
 #include "convert/convert_job.h"
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "platform/signals.h"
 #include "screens/presentation.h"
 
 namespace {
@@ -29,6 +30,7 @@ void normalise_arguments(int argc, char** argv) {
 }
 
 void run(int argc, char** argv) {
+  signals_init();
   // Wildcard names are expanded before anything is printed; the strings live for the whole run.
   ArgumentVector arguments = expand_arguments(argc, argv);
   argc = arguments.argc();

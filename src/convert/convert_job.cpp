@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/signals.h"
 #include "platform/text_input.h"
 
 namespace {
@@ -21,7 +22,9 @@ void convert_points(TextInput& input, ScriptFile& script, const ConversionSettin
   PiecePlan plan = plan_pieces(settings);
   std::string_view piece;
   const char* problem = nullptr;
-  while (input.next_piece(piece, k_max_piece_length)) {
+  // A terminating signal is held meanwhile: the loop stops at the next line, with only whole
+  // records in the script's buffer.
+  while (held_signal() == 0 && input.next_piece(piece, k_max_piece_length)) {
     if (convert_piece(piece, plan, script, problem) == PieceOutcome::refused) {
       report_refused_line(problem, piece, ignore_errors);
     }
@@ -63,6 +66,9 @@ void convert_file(std::string_view input_path, ConversionSettings& settings) {
       compute_auto_factors(settings, input);
     }
   }
+  // Until the script is closed, a signal waits for the conversion to stop at a record boundary;
+  // ending the run by it then writes out the buffered records (the end-of-run hook).
+  hold_terminating_signals();
   if (settings.output_mode == 'P') write_polyline_start(script);
   int read_error = 0;
   if (workers > 0) {
@@ -71,11 +77,13 @@ void convert_file(std::string_view input_path, ConversionSettings& settings) {
     convert_points(input, script, settings);
     read_error = input.error();
   }
+  if (int signal_number = held_signal()) end_run_by_signal(signal_number);
   if (read_error != 0) end_run_on_file_error("reading", input_name, nullptr, read_error);
   if (settings.output_mode == 'P') write_polyline_end(script);
 
   input.close();
   script.close();
+  release_terminating_signals();
   if (!equal_ignoring_case(settings.script_ext, "SCR")) {
     console_printf("   ... -x option; script file named '%s'.\n", shown_name(script_name).c_str());
   }

@@ -6,7 +6,9 @@
 #include "convert/piece_conversion.h"
 #include "convert/point_reader.h"
 #include "convert/scaling.h"
+#include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/signals.h"
 #include "platform/threads.h"
 
 namespace {
@@ -57,6 +59,8 @@ class ConversionJob : public ChunkJob {
   }
 
   void commit(Chunk& chunk) override {
+    // A signal held since the last commit ends the run with the records committed so far.
+    if (int signal_number = held_signal()) end_run_by_signal(signal_number);
     size_t written = 0;
     for (const RefusedLine& line : chunk.refused) {
       script_.append_records(chunk.out.get(), chunk.record_ends.data(), written,

@@ -1,12 +1,27 @@
 #include "platform/exit.h"
 
+#include <unistd.h>
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace {
 EndOfRunHook end_of_run_hook = nullptr;
+
+// What every end of the run does before the process goes: the script's buffer, the console,
+// the terminal.
+void finish_run() {
+  if (EndOfRunHook hook = end_of_run_hook) {
+    end_of_run_hook = nullptr;  // a failure inside the hook must not run it again
+    hook();
+  }
+  console_flush();
+  terminal_restore();
+}
+
 }  // namespace
 
 EndOfRunHook set_end_of_run_hook(EndOfRunHook hook) {
@@ -16,11 +31,19 @@ EndOfRunHook set_end_of_run_hook(EndOfRunHook hook) {
 }
 
 void end_run(ExitCode code) {
-  if (EndOfRunHook hook = end_of_run_hook) {
-    end_of_run_hook = nullptr;  // a failure inside the hook must not run it again
-    hook();
-  }
-  console_flush();
-  terminal_restore();
+  // A signal noted during a conversion that then ended otherwise still ends the run.
+  if (int signal_number = held_signal()) end_run_by_signal(signal_number);
+  finish_run();
   std::exit(static_cast<int>(code));
+}
+
+void end_run_by_signal(int signal_number) {
+  finish_run();
+  std::signal(signal_number, SIG_DFL);
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, signal_number);
+  sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+  raise(signal_number);
+  _exit(128 + signal_number);  // only if the signal did not end the process
 }

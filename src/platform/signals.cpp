@@ -1,0 +1,51 @@
+#include "platform/signals.h"
+
+#include <cstring>
+
+#include "platform/exit.h"
+#include "platform/terminal.h"
+
+volatile std::sig_atomic_t held_signal_number = 0;
+
+namespace {
+
+volatile std::sig_atomic_t holding = 0;
+
+constexpr int k_terminating_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int k_ignored_signals[] = {SIGPIPE, SIGXFSZ};
+
+void on_terminating_signal(int signal_number) {
+  if (holding) {
+    if (held_signal_number == 0) held_signal_number = signal_number;
+    return;
+  }
+  terminal_restore();
+  std::signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+}  // namespace
+
+void signals_init() {
+  for (int signal_number : k_ignored_signals) std::signal(signal_number, SIG_IGN);
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = on_terminating_signal;
+  action.sa_flags = SA_RESTART;  // a held signal must not make the conversion's calls fail
+  sigemptyset(&action.sa_mask);
+  for (int signal_number : k_terminating_signals) {
+    struct sigaction previous;
+    sigaction(signal_number, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) continue;  // keep what the parent asked for (nohup)
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+void hold_terminating_signals() {
+  holding = 1;
+}
+
+void release_terminating_signals() {
+  holding = 0;
+  if (int signal_number = held_signal_number) end_run_by_signal(signal_number);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The signals a run cares about. A reader that goes away (a broken pipe) or a file size limit is
+// no reason to die: the write fails and is handled where it is made. A terminating signal
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT) hands the terminal back and ends the run by that signal;
+// while a conversion holds such signals, one is only noted, so that the conversion can stop at
+// a record boundary and the script keep every record written before it.
+
+#include <csignal>
+
+/// Ignores SIGPIPE and SIGXFSZ and installs the handler of the terminating signals, except for
+/// a signal the parent left ignored. Called once, before the run writes anything.
+void signals_init();
+
+/// From now on a terminating signal is only noted (held_signal() gives it).
+void hold_terminating_signals();
+
+/// Set by the handler while signals are held; read it through held_signal().
+extern volatile std::sig_atomic_t held_signal_number;
+
+/// The noted signal's number, or 0. A plain memory read: cheap enough to ask once a line.
+inline int held_signal() {
+  return held_signal_number;
+}
+
+/// Stops holding; a signal noted meanwhile ends the run now (end_run_by_signal).
+void release_terminating_signals();
