@@ -26,6 +26,15 @@ class StdioSink : public ConsoleSink {
 
 StdioSink stdio_sink;
 ConsoleSink* current_sink = &stdio_sink;
+bool cursor_mid_line = false;  // after the last text written to standard output
+
+// Every text for standard output goes through here, which follows where it leaves the cursor:
+// a newline or carriage return leaves it at the left edge, a beep leaves it where it was.
+void put_out(std::string_view text) {
+  size_t last = text.find_last_not_of('\a');
+  if (last != std::string_view::npos) cursor_mid_line = text[last] != '\n' && text[last] != '\r';
+  current_sink->out(text);
+}
 
 }  // namespace
 
@@ -47,6 +56,7 @@ void console_init() {
 ConsoleSink* set_console_sink(ConsoleSink* sink) {
   ConsoleSink* previous = current_sink;
   current_sink = sink ? sink : &stdio_sink;
+  cursor_mid_line = false;
   return previous;
 }
 
@@ -77,7 +87,7 @@ std::string shown_input_line(std::string_view line) {
 }
 
 void console_out(std::string_view text) {
-  current_sink->out(text);
+  put_out(text);
 }
 
 void console_err(std::string_view text) {
@@ -97,18 +107,18 @@ void console_printf(const char* format, ...) {
     return;
   }
   if (static_cast<size_t>(length) < sizeof small) {
-    current_sink->out(std::string_view(small, static_cast<size_t>(length)));
+    put_out(std::string_view(small, static_cast<size_t>(length)));
   } else {
     std::string large(static_cast<size_t>(length) + 1, '\0');
     std::vsnprintf(large.data(), large.size(), format, again);
     large.pop_back();
-    current_sink->out(large);
+    put_out(large);
   }
   va_end(again);
 }
 
 void console_beep(int count) {
-  for (int i = 0; i < count; ++i) current_sink->out("\a");
+  for (int i = 0; i < count; ++i) put_out("\a");
 }
 
 void console_error_report(std::string_view prefix, int error_number) {
@@ -120,5 +130,11 @@ void console_error_report(std::string_view prefix, int error_number) {
 }
 
 void console_flush() {
+  current_sink->flush();
+}
+
+void console_end_line() {
+  if (!cursor_mid_line || !current_sink->is_terminal()) return;
+  put_out("\n");
   current_sink->flush();
 }

@@ -21,7 +21,8 @@ class ConsoleSink {
 /// takes its descriptor and receives the messages.
 void console_init();
 
-/// Installs a sink (nullptr restores the default). Returns the previous one.
+/// Installs a sink (nullptr restores the default), whose output starts at the left edge.
+/// Returns the previous one.
 ConsoleSink* set_console_sink(ConsoleSink* sink);
 
 /// True when standard output is a terminal.
@@ -48,3 +49,8 @@ void console_beep(int count);
 void console_error_report(std::string_view prefix, int error_number);
 
 void console_flush();
+
+/// At a terminal, when the text written to standard output left the cursor inside a line,
+/// ends that line, so that what comes next (the shell's prompt) starts at the left edge.
+/// Redirected output gets nothing.
+void console_end_line();

@@ -12,7 +12,7 @@ namespace {
 EndOfRunHook end_of_run_hook = nullptr;
 
 // What every end of the run does before the process goes: the script's buffer, the console,
-// the terminal.
+// the terminal, and at a terminal the line the cursor was left in.
 void finish_run() {
   if (EndOfRunHook hook = end_of_run_hook) {
     end_of_run_hook = nullptr;  // a failure inside the hook must not run it again
@@ -20,6 +20,7 @@ void finish_run() {
   }
   console_flush();
   terminal_restore();
+  console_end_line();
 }
 
 }  // namespace

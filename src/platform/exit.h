@@ -17,8 +17,8 @@ using EndOfRunHook = void (*)();
 /// Installs the hook that end_run calls first (nullptr removes it). Returns the previous one.
 EndOfRunHook set_end_of_run_hook(EndOfRunHook hook);
 
-/// Ends the run: runs the hook, flushes the console, restores the terminal, exits with code. A
-/// terminating signal held meanwhile ends it instead.
+/// Ends the run: runs the hook, flushes the console, restores the terminal, ends the cursor's
+/// line at a terminal, exits with code. A terminating signal held meanwhile ends it instead.
 [[noreturn]] void end_run(ExitCode code);
 
 /// Ends the run as end_run does, but by the signal: the process dies of it as with no handler.

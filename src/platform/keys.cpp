@@ -145,11 +145,13 @@ namespace {
 int read_byte(int fd, int timeout_ms, unsigned char& byte) {
   // Returns 1 with a byte, 0 on timeout, -1 when the input is gone.
   for (;;) {
+    // A stopped run was continued or the terminal resized (the signal wakes the poll up): the
+    // screen comes back.
+    terminal_check_redraw();
     struct pollfd poll_entry = {fd, POLLIN, 0};
     int ready = poll(&poll_entry, 1, timeout_ms);
     if (ready < 0) {
       if (errno != EINTR) return -1;
-      terminal_check_resumed();  // a stopped run was continued: the screen comes back
       continue;
     }
     if (ready == 0) return 0;

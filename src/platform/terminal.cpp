@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/sys.h"
@@ -19,7 +20,8 @@ struct termios saved_modes;
 struct termios raw_modes;
 
 volatile sig_atomic_t resumed = 0;  // set by the stop handler once the run goes on
-ResumeHook resume_hook = nullptr;
+volatile sig_atomic_t resized = 0;  // set by SIGWINCH
+RedrawHook redraw_hook = nullptr;
 
 // A fixed stack, so that the signal handler can walk it without allocating.
 constexpr int k_max_undo = 8;
@@ -33,16 +35,12 @@ struct UndoEntry {
 UndoEntry undo_stack[k_max_undo];
 volatile sig_atomic_t undo_count = 0;
 
-constexpr int k_handled_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
 void write_tty(const char* data, size_t count) {
   if (tty >= 0) write_all(tty, data, count);
 }
 
-void on_terminating_signal(int signal_number) {
-  terminal_restore();
-  std::signal(signal_number, SIG_DFL);
-  raise(signal_number);
+void on_resize_signal(int) {
+  resized = 1;
 }
 
 void install_stop_handler();
@@ -78,23 +76,20 @@ void install_stop_handler() {
   sigaction(SIGTSTP, &action, nullptr);
 }
 
+// Job control and resizes; the terminating signals are handled for the whole run elsewhere.
 void install_signal_handlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = on_terminating_signal;
-  sigemptyset(&action.sa_mask);
-  for (int signal_number : k_handled_signals) {
-    struct sigaction previous;
-    sigaction(signal_number, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) continue;  // keep what the parent asked for
-    sigaction(signal_number, &action, nullptr);
-  }
   struct sigaction previous;
   sigaction(SIGTSTP, nullptr, &previous);
   if (previous.sa_handler != SIG_IGN) install_stop_handler();
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = on_resize_signal;
+  action.sa_flags = SA_RESTART;  // a key wait's poll still wakes up and redraws
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGWINCH, &action, nullptr);
 }
 
 }  // namespace
@@ -155,12 +150,21 @@ void terminal_restore() {
   }
 }
 
-void terminal_set_resume_hook(ResumeHook hook) {
-  resume_hook = hook;
+bool terminal_can_draw() {
+  return terminal_fd() >= 0 && terminal_type_can_draw(std::getenv("TERM"));
 }
 
-void terminal_check_resumed() {
-  if (!resumed) return;
+bool terminal_type_can_draw(const char* type) {
+  return type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
+}
+
+void terminal_set_redraw_hook(RedrawHook hook) {
+  redraw_hook = hook;
+}
+
+void terminal_check_redraw() {
+  if (!resumed && !resized) return;
   resumed = 0;
-  if (resume_hook) resume_hook();
+  resized = 0;
+  if (redraw_hook) redraw_hook();
 }

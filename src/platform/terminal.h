@@ -27,11 +27,20 @@ void terminal_pop_undo();
 /// Async-signal-safe; does nothing when nothing was changed.
 void terminal_restore();
 
-/// Called after a stopped run (Ctrl-Z) was continued and its changes were made again, so that
-/// the screen can be drawn anew; runs outside the signal handler, from terminal_check_resumed.
-using ResumeHook = void (*)();
-void terminal_set_resume_hook(ResumeHook hook);
+/// True when there is a terminal that can draw: TERM is set, not empty and not "dumb". Keys are
+/// read from a terminal that cannot draw all the same.
+bool terminal_can_draw();
 
-/// Runs the resume hook once when the run was stopped and continued since the last call.
-/// Called where the run waits (key reads) and before frames are drawn.
-void terminal_check_resumed();
+/// The rule of terminal_can_draw for a value of TERM (nullptr when it is not set).
+bool terminal_type_can_draw(const char* type);
+
+/// Called after a stopped run (Ctrl-Z) was continued and its changes were made again, or after
+/// the terminal was resized, so that the screen can be drawn anew; runs outside the signal
+/// handlers, from terminal_check_redraw.
+using RedrawHook = void (*)();
+void terminal_set_redraw_hook(RedrawHook hook);
+
+/// Runs the redraw hook once when the run was continued after a stop, or the terminal was
+/// resized, since the last call. Called where the run waits (key reads) and before frames are
+/// drawn.
+void terminal_check_redraw();

@@ -82,8 +82,8 @@ void show_help_banner() {
 
 void probe_display() {
   // No adapter to detect and no driver to install here: a console the kit can draw on is all
-  // the help needs.
-  if (terminal_fd() < 0) {
+  // the help needs (a terminal whose TERM says it can draw).
+  if (!terminal_can_draw()) {
     wn_release_display();
     console_out("\nGraphics error: Graphics hardware not detected\n");
     end_run(ExitCode::refused);

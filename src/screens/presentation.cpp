@@ -105,7 +105,7 @@ void show_program_info_window() {
 }
 
 void run_startup_presentation() {
-  if (terminal_fd() < 0) return;
+  if (!terminal_can_draw()) return;
   present(steady_clock_waits());
 }
 

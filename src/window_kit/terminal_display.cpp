@@ -28,7 +28,7 @@ constexpr auto k_frame_interval = std::chrono::milliseconds(12);
 class TerminalDisplay : public ScreenDisplay {
  public:
   void begin() override {
-    if (active_ || terminal_fd() < 0) return;
+    if (active_ || !terminal_can_draw()) return;
     terminal_enter_raw();
     for (const TerminalChange& change : k_changes) {
       // The undo first: a signal between the two then undoes a change not yet made, harmlessly.
@@ -37,11 +37,11 @@ class TerminalDisplay : public ScreenDisplay {
     }
     active_ = true;
     have_frame_ = false;
-    terminal_set_resume_hook(redraw_after_stop);
+    terminal_set_redraw_hook(redraw_whole_screen);
   }
 
   void show(const TextScreen& screen) override {
-    terminal_check_resumed();
+    terminal_check_redraw();
     if (!active_) return;
     int rows = k_screen_rows;
     int columns = k_screen_columns;
@@ -70,12 +70,13 @@ class TerminalDisplay : public ScreenDisplay {
     if (!active_) return;
     for (size_t i = 0; i < std::size(k_changes); ++i) terminal_pop_undo();
     active_ = false;
-    terminal_set_resume_hook(nullptr);
+    terminal_set_redraw_hook(nullptr);
   }
 
  private:
-  // The terminal kept nothing of the frames while the run was stopped: draw the whole screen.
-  static void redraw_after_stop();
+  // The terminal kept nothing of the frames while the run was stopped, or garbled them when it
+  // was resized: draw the whole screen.
+  static void redraw_whole_screen();
 
   bool active_ = false;
   bool have_frame_ = false;
@@ -87,7 +88,7 @@ class TerminalDisplay : public ScreenDisplay {
 
 TerminalDisplay display;
 
-void TerminalDisplay::redraw_after_stop() {
+void TerminalDisplay::redraw_whole_screen() {
   if (!display.active_ || !display.have_frame_) return;
   display.have_frame_ = false;
   display.rows_ = display.columns_ = 0;  // and clear it first, as after a resize

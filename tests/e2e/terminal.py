@@ -62,10 +62,12 @@ def become_foreground_job():
 
 class TerminalRun:
     """One run of the binary at a terminal. Standard output goes to the terminal too unless
-    stdout_path is given. command, when given, is run in place of the binary (args unused)."""
+    stdout_path is given. command, when given, is run in place of the binary (args unused); env
+    replaces the pinned environment."""
 
-    def __init__(self, args, cwd, stdout_path=None, command=None):
+    def __init__(self, args, cwd, stdout_path=None, command=None, env=None):
         self.master, self.slave = os.openpty()
+        self.received = bytearray()  # every byte the terminal was sent
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.screen = Emulator(80, 25)
         self.stream = pyte.ByteStream(self.screen)
@@ -73,7 +75,7 @@ class TerminalRun:
         stdout = open(stdout_path, "wb") if stdout_path else self.slave
         self.proc = subprocess.Popen(
             command or [harness.BINARY, *args], stdin=self.slave, stdout=stdout, stderr=self.slave,
-            cwd=cwd, env=harness.PINNED_ENV, start_new_session=True,
+            cwd=cwd, env=harness.PINNED_ENV if env is None else env, start_new_session=True,
             preexec_fn=become_foreground_job)
         if stdout_path:
             stdout.close()
@@ -85,6 +87,7 @@ class TerminalRun:
                 data = os.read(self.master, 65536)
             except OSError:
                 return
+            self.received += data
             self.stream.feed(data)
 
     def wait_for(self, what, predicate, timeout=30):
@@ -110,6 +113,12 @@ class TerminalRun:
         while select.select([self.master], [], [], 0.05)[0]:
             self.pump(0)
         return self.proc.returncode
+
+    def resize(self, lines, columns):
+        """Resizes the terminal as a user dragging its window would: the emulator and the pty,
+        whose kernel then sends SIGWINCH to the run."""
+        self.screen.resize(lines, columns)
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", lines, columns, 0, 0))
 
     def local_modes(self):
         return termios.tcgetattr(self.slave)[3]

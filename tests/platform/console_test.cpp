@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "convert/convert_job.h"
 #include "convert/point_reader.h"
 #include "support/capture.h"
@@ -43,6 +46,34 @@ TEST(ShownName, MessagesShowTheNameAsTheConsoleAllows) {
             "?'.\n"
             "   ... completed.\n");
   EXPECT_EQ(dir.read("p\x1b[31m.\x1b\x7f"), "PLINE\r\n1.000,2.000\r\n\r\n");  // the real name
+}
+
+TEST(ConsoleEndLine, EndsTheCursorsLineOnlyAtATerminal) {
+  const struct {
+    std::vector<std::string> texts;
+    bool ends_line;
+  } cases[] = {
+      {{}, false},
+      {{"All processing completed.\n"}, false},
+      {{"\n[Esc] to quit; or, Press any key for help...", "\b\b\b", "   "}, true},
+      {{"   Exiting...\n", "\a"}, false},  // a beep does not move the cursor
+      {{"prompt", "\a\a"}, true},
+      {{"text\r"}, false},
+  };
+  for (const auto& c : cases) {
+    for (bool terminal : {false, true}) {
+      CapturedConsole console;
+      console.terminal_ = terminal;
+      std::string expected;
+      for (const std::string& text : c.texts) {
+        console_out(text);
+        expected += text;
+      }
+      console_end_line();
+      if (terminal && c.ends_line) expected += '\n';
+      EXPECT_EQ(console.out_, expected) << "terminal " << terminal;
+    }
+  }
 }
 
 }  // namespace
