@@ -85,7 +85,3 @@ char* format_short_record(char* out, const RecordForm& form, const ShortDecimal&
 /// Polyline: "PLINE\n" before the first vertex, "\n" after the last.
 void write_polyline_start(ScriptFile& script);
 void write_polyline_end(ScriptFile& script);
-/// Appends the point's record to the script.
-inline void write_record(ScriptFile& script, const RecordForm& form, double x, double y, double z) {
-  script.commit(format_record(script.reserve(record_room(form)), form, x, y, z));
-}
