@@ -28,15 +28,39 @@ class Run:
         return f"Run(code={self.code}, out={self.out!r}, err={self.err!r})"
 
 
+def refuse_temporary_paths(args):
+    """Fails a test that hands the program a path under the temporary folder: the program reads
+    every '-' of an argument as '/', and the contributor's temporary folder may hold one. Tests
+    run the program in their own folder and pass names relative to it."""
+    top = os.fsencode(tempfile.gettempdir()).rstrip(b"/") + b"/"
+    for arg in args:
+        if os.fsencode(arg).startswith(top):
+            raise AssertionError(f"a path under the temporary folder as argument: {arg!r}")
+
+
+def remove_tree(path):
+    """Removes a test's folder, also where a test took away its write permission."""
+    if os.path.isdir(path):
+        os.chmod(path, 0o700)
+    # Top down: each folder is opened up before the walk goes into it.
+    for root, dirs, _ in os.walk(path):
+        for name in dirs:
+            folder = os.path.join(root, name)
+            if not os.path.islink(folder):
+                os.chmod(folder, 0o700)
+    shutil.rmtree(path, ignore_errors=True)
+
+
 class PlottexTest(unittest.TestCase):
     """A test case with its own temporary directory, removed afterwards."""
 
     def setUp(self):
-        # No '-' in the name: the program reads every '-' of an argument as '/'.
+        # The name holds no '-', but the temporary folder's path may: see
+        # refuse_temporary_paths.
         self.dir = tempfile.mkdtemp(prefix="plottex_e2e_")
 
     def tearDown(self):
-        shutil.rmtree(self.dir, ignore_errors=True)
+        remove_tree(self.dir)
 
     def write(self, name, data):
         path = os.path.join(self.dir, name)
@@ -63,6 +87,7 @@ class PlottexTest(unittest.TestCase):
         return found
 
     def run_plottex(self, *args, stdin=b"", cwd=None, timeout=30, preexec_fn=None):
+        refuse_temporary_paths(args)
         proc = subprocess.run([BINARY, *args], input=stdin, capture_output=True,
                               cwd=cwd or self.dir, env=PINNED_ENV, timeout=timeout,
                               start_new_session=True, preexec_fn=preexec_fn)

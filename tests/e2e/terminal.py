@@ -66,6 +66,7 @@ class TerminalRun:
     replaces the pinned environment."""
 
     def __init__(self, args, cwd, stdout_path=None, command=None, env=None):
+        harness.refuse_temporary_paths(args)
         self.master, self.slave = os.openpty()
         self.received = bytearray()  # every byte the terminal was sent
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))

@@ -129,7 +129,9 @@ class DriverTest(PlottexTest):
 
     def test_switch_alone_lets_a_slash_name_through(self):
         self.write("x.txt", "1 2\n")
-        run = self.run_plottex("/", os.path.join(self.dir, "x.txt"))
+        # An absolute name of the file that holds no '-', whatever the temporary folder is
+        # called: the run's current directory is the test's folder.
+        run = self.run_plottex("/", "/proc/self/cwd/x.txt")
         self.assertEqual(run.code, 0, run)
         self.assertIn("X.SCR", run.files)
 

@@ -1,6 +1,7 @@
 """Faults around a conversion on the real binary: inputs that are no regular files, script names
 taken by links or unreadable files, a directory the user may not write, a full file system. Each
 run ends with its documented message and exit code, and no file is lost or overwritten."""
+import functools
 import os
 import pwd
 import shutil
@@ -9,8 +10,6 @@ import tempfile
 import unittest
 
 from harness import PlottexTest
-
-NOBODY = pwd.getpwnam("nobody")
 
 
 def processing(name):
@@ -25,15 +24,48 @@ def cannot_create(name):
     return b"\a\a   Error in opening file '" + name + b"' for mode 'wt':  Exiting...\n"
 
 
-def as_nobody():
-    """Drops to the unprivileged user, so that file modes count even when the tests run as
-    root."""
+def become(user):
     os.setgroups([])
-    os.setgid(NOBODY.pw_gid)
-    os.setuid(NOBODY.pw_uid)
+    os.setgid(user.pw_gid)
+    os.setuid(user.pw_uid)
 
 
-class InputFaultTest(PlottexTest):
+@functools.cache
+def unprivileged():
+    """How runs whose point is a file mode are started: (preexec_fn, None), or (None, why not)
+    when they cannot be. An ordinary user is held to the modes already. Root is not, so as root
+    the program runs as the user nobody, once a trial run shows that the switch is allowed."""
+    if os.geteuid() != 0:
+        return None, None
+    try:
+        nobody = pwd.getpwnam("nobody")
+    except KeyError:
+        return None, "running as root, and there is no user nobody to drop to"
+    switch = functools.partial(become, nobody)
+    try:
+        subprocess.run(["/bin/true"], preexec_fn=switch, check=True)
+    except (subprocess.SubprocessError, OSError) as error:
+        return None, f"running as root, and cannot switch to the user nobody: {error}"
+    return switch, None
+
+
+class FileModeTest(PlottexTest):
+    """Runs the program held to the file modes, also when the tests run as root."""
+
+    def write(self, name, data):
+        # Readable by the user the program may run as, whatever the umask.
+        path = super().write(name, data)
+        os.chmod(path, 0o644)
+        return path
+
+    def run_unprivileged(self, *args):
+        switch, why_not = unprivileged()
+        if why_not:
+            self.skipTest(why_not)
+        return self.run_plottex(*args, preexec_fn=switch)
+
+
+class InputFaultTest(FileModeTest):
     def test_fifo_and_devices_are_not_input_files(self):
         os.mkfifo(os.path.join(self.dir, "pipe.txt"))
         # A FIFO without a writer would block an open; a device would read forever or nothing.
@@ -47,8 +79,8 @@ class InputFaultTest(PlottexTest):
     def test_unreadable_input_is_not_there(self):
         self.write("pts.txt", "1 2\n")
         os.chmod(self.dir, 0o777)
-        os.chmod(os.path.join(self.dir, "pts.txt"), 0o600)
-        run = self.run_plottex("pts.txt", preexec_fn=as_nobody)
+        os.chmod(os.path.join(self.dir, "pts.txt"), 0o200)
+        run = self.run_unprivileged("pts.txt")
         self.assertOutput(run, not_there(b"PTS.TXT"), 2)
         self.assertEqual(set(run.files), {"pts.txt"})
 
@@ -68,7 +100,7 @@ class StandardStreamTest(PlottexTest):
         self.assertEqual(run.files["PTS.SCR"], b"PLINE\r\n1.000,2.000\r\n3.000,4.000\r\n\r\n")
 
 
-class ScriptNameFaultTest(PlottexTest):
+class ScriptNameFaultTest(FileModeTest):
     def test_link_to_an_existing_file_is_never_followed(self):
         self.write("pts.txt", "1 2\n")
         self.write("precious.dwg", "keep me")
@@ -94,15 +126,15 @@ class ScriptNameFaultTest(PlottexTest):
         self.write("PTS.SCR", "someone's script")
         os.chmod(self.dir, 0o777)
         os.chmod(os.path.join(self.dir, "PTS.SCR"), 0o200)
-        run = self.run_plottex("pts.txt", preexec_fn=as_nobody)
+        run = self.run_unprivileged("pts.txt")
         self.assertOutput(run, processing(b"PTS.TXT") + cannot_create(b"PTS.SCR"), 2,
                           err=b"   Error: File exists\n")
         self.assertEqual(run.files["PTS.SCR"], b"someone's script")
 
     def test_directory_not_writable(self):
         self.write("pts.txt", "1 2\n")
-        os.chmod(self.dir, 0o755)
-        run = self.run_plottex("pts.txt", preexec_fn=as_nobody)
+        os.chmod(self.dir, 0o555)
+        run = self.run_unprivileged("pts.txt")
         self.assertOutput(run, processing(b"PTS.TXT") + cannot_create(b"PTS.SCR"), 2,
                           err=b"   Error: Permission denied\n")
         self.assertEqual(set(run.files), {"pts.txt"})
@@ -123,8 +155,10 @@ class FullFileSystemTest(PlottexTest):
 
     def test_no_space_left_is_an_error_not_completed(self):
         # 20000 points make a script of about 460 kB, far above the 64 kB the file system holds.
-        source = self.write("pts.txt", "123456.789,987654.321\n" * 20000)
-        run = self.run_plottex("--", source, cwd=self.mount)
+        # The input is named from the mount, both being in the temporary folder.
+        source = os.path.relpath(self.write("pts.txt", "123456.789,987654.321\n" * 20000),
+                                 self.mount)
+        run = self.run_plottex(source, cwd=self.mount)
         self.assertOutput(run, processing(source.upper().encode()) +
                           b"\a\a   Error in writing file 'PTS.SCR':  Exiting...\n", 2,
                           err=b"   Error: No space left on device\n")
