@@ -34,8 +34,7 @@ int open_then_vanish(const char* path, int flags, mode_t mode) {
   return ::open(path, flags, mode);
 }
 
-void convert_vanishing_input(int error_number) {
-  ScopedTempDir dir;
+void convert_vanishing_input(const ScopedTempDir& dir, int error_number) {
   dir.write("PTS.TXT", "1 2\n");
   ConsoleToStderr console;  // a death test sees only standard error
   opens_of_input = 0;
@@ -51,9 +50,10 @@ TEST(ConvertFaultsDeathTest, InputGoneBetweenTheExistenceTestAndTheOpen) {
     const char* text;
   } cases[] = {{ENOENT, "No such file or directory"}, {EACCES, "Permission denied"}};
   for (const auto& c : cases) {
+    ScopedTempDir dir;
     std::string expected = std::string("\a\a   Error in opening file 'pts.txt' for mode 'rt':  ") +
                            "Exiting...\n   Error: " + c.text + "\n";
-    EXPECT_EXIT(convert_vanishing_input(c.error_number), testing::ExitedWithCode(2),
+    EXPECT_EXIT(convert_vanishing_input(dir, c.error_number), testing::ExitedWithCode(2),
                 exact_output(expected));
   }
 }
@@ -69,8 +69,7 @@ int failing_close_of_writer(int fd) {
   return result;
 }
 
-void convert_with_failing_close() {
-  ScopedTempDir dir;
+void convert_with_failing_close(const ScopedTempDir& dir) {
   dir.write("PTS.TXT", "1 2\n");
   ConsoleToStderr console;  // a death test sees only standard error
   sys.close = failing_close_of_writer;
@@ -79,7 +78,8 @@ void convert_with_failing_close() {
 }
 
 TEST(ConvertFaultsDeathTest, FailedCloseOfTheScriptIsNotCompleted) {
-  EXPECT_EXIT(convert_with_failing_close(), testing::ExitedWithCode(2),
+  ScopedTempDir dir;
+  EXPECT_EXIT(convert_with_failing_close(dir), testing::ExitedWithCode(2),
               exact_output("Processing 'PTS.TXT' . . . .\n\a\a   Error in writing file 'PTS.SCR':"
                            "  Exiting...\n   Error: Input/output error\n"));
 }

@@ -19,8 +19,7 @@ ssize_t failing_read(int fd, void* buffer, size_t count) {
   return -1;
 }
 
-void convert_with_failing_disk() {
-  ScopedTempDir dir;
+void convert_with_failing_disk(const ScopedTempDir& dir) {
   dir.write("pts.txt", "1 2\n3 4\n5 6\n");
   reads_before_failure = 1;
   sys.read = failing_read;
@@ -29,7 +28,8 @@ void convert_with_failing_disk() {
 }
 
 TEST(ConvertFileDeathTest, ReadErrorIsReportedNotTakenForTheEnd) {
-  EXPECT_EXIT(convert_with_failing_disk(), testing::ExitedWithCode(2),
+  ScopedTempDir dir;
+  EXPECT_EXIT(convert_with_failing_disk(dir), testing::ExitedWithCode(2),
               exact_output("   Error: Input/output error\n"));
 }
 

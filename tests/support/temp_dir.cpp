@@ -1,14 +1,20 @@
 #include "support/temp_dir.h"
 
 #include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 ScopedTempDir::ScopedTempDir() {
-  char pattern[] = "/tmp/plottex-test-XXXXXX";
-  path_ = mkdtemp(pattern);
+  // In the contributor's temporary folder (TMPDIR), whatever its name holds.
+  std::string pattern = (std::filesystem::temp_directory_path() / "plottex_test_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+  }
+  path_ = pattern;
   previous_directory_ = std::filesystem::current_path();
   std::filesystem::current_path(path_);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // A fresh temporary directory that is also the current directory while the object lives.
+// In a death test, make it outside the statement that dies: a process that exits runs no
+// destructor, and the directory would stay behind.
 
 #include <string>
 
