@@ -54,6 +54,8 @@ def remove_tree(path):
 class PlottexTest(unittest.TestCase):
     """A test case with its own temporary directory, removed afterwards."""
 
+    slow = False  # a long run: ctest labels the class slow, outside the edit loop
+
     def setUp(self):
         # The name holds no '-', but the temporary folder's path may: see
         # refuse_temporary_paths.

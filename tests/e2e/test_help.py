@@ -43,7 +43,9 @@ def showing_text(text):
     return lambda screen: text in "".join(screen.display)
 
 
-class HelpPagerTest(PlottexTest):
+class HelpScreenTest(PlottexTest):
+    """Runs plottex at a terminal past its presentation and reads the help pages it shows."""
+
     def start(self, *args):
         run = TerminalRun(args, self.dir)
         self.addCleanup(run.close)
@@ -74,6 +76,14 @@ class HelpPagerTest(PlottexTest):
         hint_cell = screen.buffer[23][column + 2]
         self.assertEqual((hint_cell.fg, hint_cell.bold, hint_cell.bg), ("white", True, "red"))
 
+    def answer_usage_pause(self, run, key):
+        """Waits for the usage summary's pause, answers it with key, waits for the help prompt."""
+        run.wait_for("the usage pause", showing_text("Press any key to continue..."))
+        run.send(key)
+        run.wait_for("the help prompt", showing_text("Press any key for help..."))
+
+
+class HelpPagerTest(HelpScreenTest):
     def test_paging_forward_and_back_then_leaving_from_page_four(self):
         run = self.start("-h")
         self.assertPage(run, 1)
@@ -92,11 +102,9 @@ class HelpPagerTest(PlottexTest):
         banner = BANNER.decode().split("\n")
         self.assertEqual([line.rstrip() for line in run.screen.display[:5]], banner[:5])
 
-    def answer_usage_pause(self, run, key):
-        """Waits for the usage summary's pause, answers it with key, waits for the help prompt."""
-        run.wait_for("the usage pause", showing_text("Press any key to continue..."))
-        run.send(key)
-        run.wait_for("the help prompt", showing_text("Press any key for help..."))
+
+class HelpAfterUsageTest(HelpScreenTest):
+    """The help reached from the usage summary, after -? or a faulty option."""
 
     def test_usage_then_help_then_the_usage_is_back(self):
         run = self.start("-?")

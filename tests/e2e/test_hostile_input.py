@@ -78,6 +78,8 @@ def model(data, three_d=False, ignore=False):
 
 
 class HostileInputTest(PlottexTest):
+    slow = True  # fuzz-like garbage and a run of ten million lines
+
     def convert(self, data, *options, expected=None):
         """Runs the conversion of data as PTS.TXT and checks the whole result against the model
         (or against expected, the model's answer given beforehand). Returns the run's peak
