@@ -51,6 +51,22 @@ def remove_tree(path):
     shutil.rmtree(path, ignore_errors=True)
 
 
+def read_even_unreadable(path):
+    """The bytes of a file, also of one a test made unreadable to its owner (the contributor
+    who runs the tests, when not root): its mode is restored afterwards."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except PermissionError:
+        mode = os.stat(path).st_mode
+        os.chmod(path, mode | 0o400)
+        try:
+            with open(path, "rb") as f:
+                return f.read()
+        finally:
+            os.chmod(path, mode)
+
+
 class PlottexTest(unittest.TestCase):
     """A test case with its own temporary directory, removed afterwards."""
 
@@ -60,9 +76,9 @@ class PlottexTest(unittest.TestCase):
         # The name holds no '-', but the temporary folder's path may: see
         # refuse_temporary_paths.
         self.dir = tempfile.mkdtemp(prefix="plottex_e2e_")
-
-    def tearDown(self):
-        remove_tree(self.dir)
+        # A clean-up, not tearDown: it also runs when a subclass's setUp skips or fails, and
+        # after the clean-ups the test adds (such as ending a run still going in the folder).
+        self.addCleanup(remove_tree, self.dir)
 
     def write(self, name, data):
         path = os.path.join(self.dir, name)
@@ -84,8 +100,7 @@ class PlottexTest(unittest.TestCase):
                 if os.path.islink(path) or not os.path.isfile(path):
                     found[rel] = None
                 else:
-                    with open(path, "rb") as f:
-                        found[rel] = f.read()
+                    found[rel] = read_even_unreadable(path)
         return found
 
     def run_plottex(self, *args, stdin=b"", cwd=None, timeout=30, preexec_fn=None):
