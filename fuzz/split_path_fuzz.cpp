@@ -1,6 +1,8 @@
-// Any bytes as a path: every component keeps within its length and is a piece of the path,
-// the base name and extension hold no separator, and an extension starts with its point.
+// Any bytes as a path: the base name and extension keep within their lengths, drive and
+// directory are the whole start of the path, every component is a piece of it, the base name
+// and extension hold no separator, and an extension starts with its point.
 
+#include <algorithm>
 #include <string>
 
 #include "convert/path_split.h"
@@ -22,7 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ExactCopy path(data, size);
   PathParts parts = split_path(path.view());
   fuzz_check(parts.drive.size() <= 2, "drive <= 2");
-  fuzz_check(parts.directory.size() <= 65, "directory <= 65");
+  std::string_view trimmed = path.view();
+  trimmed.remove_prefix(std::min(trimmed.size(), trimmed.find_first_not_of(' ')));
+  fuzz_check(trimmed.substr(0, parts.drive.size() + parts.directory.size()) ==
+                 parts.drive + parts.directory,
+             "drive and directory are the whole start of the path");
   fuzz_check(parts.base_name.size() <= 8, "base name <= 8");
   fuzz_check(parts.extension.size() <= 4, "extension <= 4");
   fuzz_check(parts.drive.empty() || parts.drive[1] == ':', "a drive ends with its colon");

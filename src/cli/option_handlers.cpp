@@ -149,8 +149,7 @@ void report_option_problem(const ConversionSettings& settings, const char* probl
 void check_block_file(ConversionSettings& settings, std::string_view value) {
   PathParts parts = split_path(value);
   std::string name = parts.drive + parts.directory + parts.base_name;
-  size_t length = name.copy(settings.block_name, sizeof settings.block_name - 1);
-  settings.block_name[length] = '\0';
+  settings.block_name = name;
   std::string drawing = name + ".DWG";
   if (file_exists(drawing)) return;
   if (quitting(settings)) console_beep(1);

@@ -3,6 +3,7 @@
 // run; the conversion reads it and only the scale-to-fit step writes to it.
 
 #include <cstdint>
+#include <string>
 
 /// What the script does with the points: 'P' polyline, 'N' a node at each point, 'B' a block.
 using OutputMode = char;
@@ -17,7 +18,7 @@ struct ConversionSettings {
   char script_ext[4] = "SCR";  // without the dot
   double scale_uniform = 1.0;
   double scale_factors[3] = {1.0, 1.0, 1.0};  // x, y, z: index with the axis letter minus 'X'
-  char block_name[132] = "";                  // drive, directory and base name, no extension
+  std::string block_name;  // drive, directory and base name, no extension; of any length
 };
 
 /// The factor of an axis named by its letter 'X', 'Y' or 'Z'.

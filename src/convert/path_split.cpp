@@ -1,9 +1,6 @@
 #include "convert/path_split.h"
 
 namespace {
-constexpr size_t k_max_path = 80;
-constexpr size_t k_max_drive = 2;
-constexpr size_t k_max_directory = 65;
 constexpr size_t k_max_base_name = 8;
 constexpr size_t k_max_extension = 4;
 }  // namespace
@@ -11,22 +8,20 @@ constexpr size_t k_max_extension = 4;
 PathParts split_path(std::string_view path) {
   size_t first = path.find_first_not_of(' ');
   path = first == std::string_view::npos ? std::string_view() : path.substr(first);
-  if (path.size() > k_max_path) path = path.substr(0, k_max_path);
 
   PathParts parts;
   if (path.size() >= 2 && path[1] == ':') {
-    parts.drive = std::string(path.substr(0, k_max_drive));
+    parts.drive = std::string(path.substr(0, 2));
     path.remove_prefix(2);
   }
   size_t last_separator = path.find_last_of("\\/");
   std::string_view name = path;
   if (last_separator != std::string_view::npos) {
-    parts.directory = std::string(path.substr(0, last_separator + 1).substr(0, k_max_directory));
+    parts.directory = std::string(path.substr(0, last_separator + 1));
     name = path.substr(last_separator + 1);
   }
   if (name == "." || name == "..") {
     parts.directory += std::string(name);
-    if (parts.directory.size() > k_max_directory) parts.directory.resize(k_max_directory);
     return parts;
   }
   size_t dot = name.rfind('.');

@@ -5,12 +5,13 @@
 #include <string_view>
 
 struct PathParts {
-  std::string drive;      // "C:" when the second character is a colon, else empty (<= 2)
-  std::string directory;  // up to and including the last '\' or '/' (<= 65, longer is cut)
+  std::string drive;      // "C:" when the second character is a colon, else empty
+  std::string directory;  // up to and including the last '\' or '/', however long
   std::string base_name;  // final component without its extension (<= 8, longer is cut)
   std::string extension;  // the final component's last '.' and what follows (<= 4)
 };
 
-/// Splits path after skipping leading blanks, looking at no more than its first 80 characters.
-/// A final component "." or ".." belongs to the directory.
+/// Splits the whole of path after skipping leading blanks. A final component "." or ".."
+/// belongs to the directory. Only the base name and the extension are cut: that is the naming
+/// rule of script files (LONGNAME1.TXT gives LONGNAME.SCR), not a limit of the path.
 PathParts split_path(std::string_view path);

@@ -18,7 +18,7 @@ std::string describe(const ConversionSettings& s) {
   std::snprintf(text, sizeof text, "3d=%d ign=%d out=%c mode=%c ext=%s u=%g x=%g y=%g z=%g blk=%s",
                 s.three_d, s.ignore_errors, s.output_mode, s.scale_mode, s.script_ext,
                 s.scale_uniform, s.scale_factors[0], s.scale_factors[1], s.scale_factors[2],
-                s.block_name);
+                s.block_name.c_str());
   return text;
 }
 
@@ -70,7 +70,7 @@ TEST(OptionHandlers, EachLetterChangesOnlyItsField) {
       {{"I", "BNOTHERE", "P"},
        [](ConversionSettings& s) {
          s.ignore_errors = 1;
-         std::snprintf(s.block_name, sizeof s.block_name, "NOTHERE");
+         s.block_name = "NOTHERE";
        },
        "Block File 'NOTHERE.DWG' does not exist.  Continuing...\n"},
   };

@@ -43,7 +43,7 @@ TEST(ConvertFile, NodeAndBlockRecordsIn3D) {
   settings.output_mode = 'N';
   convert_file("N.TXT", settings);
   settings.output_mode = 'B';
-  std::snprintf(settings.block_name, sizeof settings.block_name, "%s", "C:\\BLK\\WIDGET");
+  settings.block_name = "C:\\BLK\\WIDGET";
   settings.three_d = 0;
   convert_file("B.TXT", settings);
   EXPECT_EQ(dir.read("N.SCR"), "POINT\r\n1.000,2.000,3.000\r\n");

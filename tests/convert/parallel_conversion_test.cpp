@@ -137,7 +137,7 @@ TEST(ParallelConversion, SameScriptsAndMessagesAsOneThread) {
           settings.output_mode = mode;
           settings.three_d = static_cast<int16_t>(three_d);
           settings.ignore_errors = static_cast<int16_t>(ignore_errors);
-          std::snprintf(settings.block_name, sizeof settings.block_name, "C:\\BLK\\TREE");
+          settings.block_name = "C:\\BLK\\TREE";
           if (scaling == 'U') settings.scale_uniform = 2.5;
           if (scaling == 'R') settings.scale_uniform = 1e300;
           if (scaling == 'A') settings.scale_mode = three_d ? 'Z' : 'Y';

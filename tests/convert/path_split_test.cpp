@@ -36,15 +36,29 @@ TEST(SplitPath, Components) {
   }
 }
 
-TEST(SplitPath, LimitsTheLengths) {
-  PathParts long_directory = split_path(std::string(70, 'D') + "/N.TXT");
-  EXPECT_EQ(long_directory.directory, std::string(65, 'D'));
-  EXPECT_EQ(long_directory.base_name, "N");
-  // Only the first 80 characters are split: the separator beyond them is not seen.
-  PathParts cut = split_path("A/" + std::string(90, 'B') + "/NAME.TXT");
-  EXPECT_EQ(cut.directory, "A/");
-  EXPECT_EQ(cut.base_name, "BBBBBBBB");
-  EXPECT_EQ(cut.extension, "");
+TEST(SplitPath, LongPathsAreSplitWhole) {
+  // Directories of any depth, and a final component beyond the 80th character.
+  std::string deep = "C:/" + std::string(90, 'D') + "/" + std::string(200, 'E') + "/";
+  const struct {
+    std::string path;
+    std::string directory;
+    const char* base_name;
+    const char* extension;
+  } cases[] = {
+      {std::string(70, 'D') + "/N.TXT", std::string(70, 'D') + "/", "N", ".TXT"},
+      {"A/" + std::string(90, 'B') + "/NAME.TXT", "A/" + std::string(90, 'B') + "/", "NAME",
+       ".TXT"},
+      {std::string(75, 'A') + "/LONGNAME.TXT", std::string(75, 'A') + "/", "LONGNAME", ".TXT"},
+      {deep + "LONGNAME1.TEXT", deep.substr(2), "LONGNAME", ".TEX"},
+      {deep + "..", deep.substr(2) + "..", "", ""},
+  };
+  for (const auto& c : cases) {
+    PathParts parts = split_path(c.path);
+    EXPECT_EQ(parts.directory, c.directory) << c.path;
+    EXPECT_EQ(parts.base_name, c.base_name) << c.path;
+    EXPECT_EQ(parts.extension, c.extension) << c.path;
+  }
+  EXPECT_EQ(split_path(deep + "X").drive, "C:");
 }
 
 }  // namespace

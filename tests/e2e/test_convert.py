@@ -32,6 +32,18 @@ class ConvertTest(PlottexTest):
         self.assertOutput(run, processing(b"SURVEY/DAY1/LONGNAME1.DAT") + DONE + ALL, 0)
         self.assertEqual(run.files["LONGNAME.SCR"], b"PLINE\r\n2.001,0.000\r\n\r\n")
 
+    def test_long_paths_are_split_whole(self):
+        # A base name across the 80th character; a block deeper than 65 characters.
+        shallow = "s" * 75
+        deep = "d" * 90 + "/" + "e" * 60
+        self.write(shallow + "/longname.txt", "1 2\n")
+        self.write(deep + "/tree.dwg", "")
+        run = self.run_plottex("-b", deep + "/tree", shallow + "/longname.txt")
+        self.assertOutput(run, processing((shallow + "/LONGNAME.TXT").upper().encode()) + DONE +
+                          ALL, 0)
+        self.assertEqual(run.files["LONGNAME.SCR"], b"INSERT\r\n" +
+                         (deep + "/TREE").upper().encode() + b"\r\n1.000,2.000\r\n1\r\n1\r\n0\r\n")
+
     def test_missing_input(self):
         run = self.run_plottex("nothere.txt")
         self.assertOutput(run, b"\a\a   Input File 'NOTHERE.TXT' does not exist.  Exiting...\n", 2)
