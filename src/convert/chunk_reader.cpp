@@ -20,12 +20,8 @@ bool holds_a_whole_piece(const char* text, size_t length) {
   return length >= k_max_piece_length || std::memchr(text, '\n', length) != nullptr;
 }
 
-}  // namespace
-
-size_t read_chunk(ChunkSource& source, char* text, size_t capacity, size_t target, bool& last) {
-  size_t length = source.carried;
-  std::memcpy(text, source.carry, length);
-  source.carried = 0;
+// Reads on until text holds at least target bytes and a whole piece, or the input ends.
+size_t fill_text(ChunkSource& source, char* text, size_t capacity, size_t length, size_t target) {
   while (!source.ended && (length < target || !holds_a_whole_piece(text, length))) {
     size_t room = capacity - length;
     ssize_t count =
@@ -38,9 +34,28 @@ size_t read_chunk(ChunkSource& source, char* text, size_t capacity, size_t targe
     }
     length += text_mode_bytes(text + length, static_cast<size_t>(count), source.ended);
   }
+  return length;
+}
+
+}  // namespace
+
+size_t read_chunk(ChunkSource& source, char* text, size_t capacity, size_t target, bool& last) {
+  size_t length = source.carried;
+  std::memcpy(text, source.carry, length);
+  source.carried = 0;
+  if (source.at_start) {
+    length = fill_text(source, text, capacity, length, 3);
+    source.at_start = false;
+    size_t mark = byte_order_mark_length(text, length);
+    std::memmove(text, text + mark, length - mark);
+    length -= mark;
+  }
+  length = fill_text(source, text, capacity, length, target);
   last = source.ended;
-  if (last) return length;
+  // A line that a read error cut short is no line of the file.
+  if (last && source.error == 0) return length;
   size_t end = last_piece_end(text, length);
+  if (last) return end;
   source.carried = length - end;
   std::memcpy(source.carry, text + end, source.carried);
   return end;

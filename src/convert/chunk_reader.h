@@ -14,6 +14,7 @@ struct ChunkSource {
   size_t read_bytes = 64 * 1024;  // asked of one read
   bool ended = false;             // no more bytes will come: end of file, Ctrl-Z or read error
   int error = 0;                  // the errno of a failed read
+  bool at_start = true;           // no text read yet: a byte-order mark may stand first
   char carry[k_max_piece_length] = {};  // the text after the last chunk's last whole piece
   size_t carried = 0;
 };
@@ -21,7 +22,8 @@ struct ChunkSource {
 /// Fills text, with room for capacity >= target + k_max_piece_length bytes, with the next
 /// chunk and returns its length: at least target bytes where the input has them, ending where a
 /// piece ends. last is set when no chunk follows (the end of the input, a Ctrl-Z or a read
-/// error); the last chunk holds all the text that remains.
+/// error); the last chunk holds all the text that remains, but for a line cut short by a read
+/// error. A byte-order mark that begins the text is dropped.
 size_t read_chunk(ChunkSource& source, char* text, size_t capacity, size_t target, bool& last);
 
 /// The length of the piece at text, with left bytes of the chunk from there: up to and with the

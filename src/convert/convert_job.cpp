@@ -60,11 +60,15 @@ void convert_file(std::string_view input_path, ConversionSettings& settings) {
 
   int workers = parallel_workers(input);
   if (mode == 'X' || mode == 'Y' || mode == 'Z') {
+    int read_error = 0;
     if (workers > 0) {
-      compute_auto_factors_in_parallel(settings, input, workers);
+      read_error = compute_auto_factors_in_parallel(settings, input, workers);
     } else {
       compute_auto_factors(settings, input);
+      read_error = input.error();
     }
+    // Factors from part of the file would scale all of it wrongly.
+    if (read_error != 0) end_run_on_file_error("reading", input_name, nullptr, read_error);
   }
   // Until the script is closed, a signal waits for the conversion to stop at a record boundary;
   // ending the run by it then writes out the buffered records (the end-of-run hook).

@@ -151,12 +151,14 @@ int parallel_workers(const TextInput& input) {
   return size >= tuning->min_input_bytes ? workers : 0;
 }
 
-void compute_auto_factors_in_parallel(ConversionSettings& settings, TextInput& input, int workers) {
+int compute_auto_factors_in_parallel(ConversionSettings& settings, TextInput& input, int workers) {
   ChunkSource source = source_of(input);
   MaximaJob job(settings.three_d != 0);
   run_chunks(source, plan_of(workers, 0), job);
+  if (source.error != 0) return source.error;
   input.rewind();
   set_auto_factors(settings, job.found_, job.maxima_);
+  return input.error();
 }
 
 int convert_points_in_parallel(TextInput& input, ScriptFile& script,

@@ -26,8 +26,9 @@ const ParallelTuning* set_parallel_tuning(const ParallelTuning* tuning);
 int parallel_workers(const TextInput& input);
 
 /// Under scale to fit: sets the per-axis factors from the maxima of input, read by workers,
-/// and rewinds input, as compute_auto_factors does.
-void compute_auto_factors_in_parallel(ConversionSettings& settings, TextInput& input, int workers);
+/// and rewinds input, as compute_auto_factors does. Returns the errno of a failed read (the
+/// factors then stay as they are) or of the rewind, or 0.
+int compute_auto_factors_in_parallel(ConversionSettings& settings, TextInput& input, int workers);
 
 /// Converts input from where it stands to its end into script, refusing and reporting lines as
 /// the one-thread loop does. Returns the errno of a failed read (of this pass or of the rewind

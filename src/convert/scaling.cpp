@@ -66,6 +66,8 @@ bool find_axis_maxima(TextInput& input, bool three_d, double& max_x, double& max
   while (input.next_piece(piece, k_max_piece_length)) {
     if (read_axis_values(piece, three_d, point)) keep_maxima(found, maxima, point, three_d);
   }
+  // Maxima of part of the file would scale all of it wrongly: a read error stays for the caller.
+  if (input.error() != 0) return false;
   input.rewind();
   if (!found) return false;
   max_x = maxima[0];

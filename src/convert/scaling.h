@@ -26,8 +26,9 @@ bool read_axis_values(std::string_view piece, bool three_d, double point[3]);
 void keep_maxima(bool& found, double maxima[3], const double point[3], bool three_d);
 
 /// Reads input to its end in the conversion's pieces, keeping the algebraically largest x, y
-/// and (in 3-D) z of the lines that give a point, then rewinds it (a failed rewind leaves
-/// input.error() set). Returns false, with the maxima untouched, when no line gives a point.
+/// and (in 3-D) z of the lines that give a point, then rewinds it. Returns false, with the
+/// maxima untouched, when no line gives a point or on a read error; a read error or a failed
+/// rewind leaves input.error() set.
 bool find_axis_maxima(TextInput& input, bool three_d, double& max_x, double& max_y, double& max_z);
 
 /// Refuses scale to fit about z in 2-D, where there are no z values: one beep, "   Error : Must
@@ -36,7 +37,8 @@ bool find_axis_maxima(TextInput& input, bool three_d, double& max_x, double& max
 
 /// Under scale to fit ('X', 'Y' or 'Z'; 'Z' only in 3-D): sets the per-axis factors from the
 /// maxima of input and leaves it rewound. A factor that cannot be formed becomes 1.0, with a
-/// warning; without an accepted line the factors stay as they are.
+/// warning; without an accepted line, or on a read error (input.error() set), the factors stay
+/// as they are.
 void compute_auto_factors(ConversionSettings& settings, TextInput& input);
 
 /// The factors of compute_auto_factors from the maxima of a file (found: a line gave a point).

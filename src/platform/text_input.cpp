@@ -17,6 +17,7 @@ void TextInput::attach(int fd) {
   fd_ = fd;
   begin_ = end_ = 0;
   at_end_ = false;
+  at_start_ = true;
   error_ = 0;
 }
 
@@ -37,6 +38,7 @@ bool TextInput::rewind() {
   }
   begin_ = end_ = 0;
   at_end_ = false;
+  at_start_ = true;
   error_ = 0;
   return true;
 }
@@ -83,12 +85,29 @@ size_t text_mode_bytes(char* fresh, size_t length, bool& ended) {
   return length;
 }
 
-bool TextInput::next_piece_at_refill(std::string_view& piece, size_t max_length) {
-  while (end_ - begin_ < max_length && !at_end_) {
+size_t byte_order_mark_length(const char* text, size_t length) {
+  return length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+}
+
+void TextInput::fill_to(size_t length) {
+  while (end_ - begin_ < length && !at_end_) {
     if (!fill() && end_ == begin_) break;
   }
+}
+
+bool TextInput::next_piece_at_refill(std::string_view& piece, size_t max_length) {
+  // Nothing is buffered before the first piece, so the first call comes here.
+  if (at_start_) {
+    fill_to(3);
+    at_start_ = false;
+    begin_ += byte_order_mark_length(buffer_ + begin_, end_ - begin_);
+  }
+  fill_to(max_length);
   size_t available = end_ - begin_;
   if (available == 0) return false;
+  if (available < max_length && error_ != 0 && !std::memchr(buffer_ + begin_, '\n', available)) {
+    return false;  // a read error cut this line short: it is no line of the file
+  }
   cut_piece(piece, available < max_length ? available : max_length);
   return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // An input file read as a text-mode stream of the old system: carriage returns are dropped
-// wherever they stand and a Ctrl-Z ends the input. The text is handed out in pieces of at most
-// a given length, each up to and including a newline, as a fixed-size line buffer reads it.
+// wherever they stand and a Ctrl-Z ends the input. A UTF-8 byte-order mark at the very start of
+// the text (as spreadsheets write before CSV) is dropped too. The text is handed out in pieces
+// of at most a given length, each up to and including a newline, as a fixed-size line buffer
+// reads it.
 
 #include <cstddef>
 #include <cstring>
@@ -18,7 +20,8 @@ class TextInput {
   void attach(int fd);
 
   /// The next piece: up to and including the next newline, but at most max_length characters
-  /// (after carriage returns are dropped). False at the end of the input or on a read error.
+  /// (after carriage returns are dropped). False at the end of the input or on a read error;
+  /// the text of a line that a read error cut short is not handed out.
   bool next_piece(std::string_view& piece, size_t max_length) {
     // Inline while a whole piece is buffered: it is called once a line.
     if (end_ - begin_ < max_length) return next_piece_at_refill(piece, max_length);
@@ -40,6 +43,7 @@ class TextInput {
 
  private:
   bool fill();
+  void fill_to(size_t length);
   bool next_piece_at_refill(std::string_view& piece, size_t max_length);
 
   // Hands out the buffered text up to and including its first newline within window bytes.
@@ -56,10 +60,15 @@ class TextInput {
   char* buffer_ = nullptr;
   size_t begin_ = 0;
   size_t end_ = 0;
-  bool at_end_ = false;  // no more bytes will come: end of file, Ctrl-Z or an error
+  bool at_end_ = false;   // no more bytes will come: end of file, Ctrl-Z or an error
+  bool at_start_ = true;  // nothing handed out yet: a byte-order mark may stand first
   int error_ = 0;
 };
 
 /// Makes freshly read bytes the text that a text-mode stream of the old system reads: cut at a
 /// Ctrl-Z (which sets ended) and without carriage returns. Returns the text's length.
 size_t text_mode_bytes(char* fresh, size_t length, bool& ended);
+
+/// The length of the UTF-8 byte-order mark that text begins with: 3, or 0 when it begins with
+/// none (text shorter than 3 characters may be its whole input).
+size_t byte_order_mark_length(const char* text, size_t length);

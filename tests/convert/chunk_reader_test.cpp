@@ -44,6 +44,7 @@ std::vector<std::string> pieces_of_chunks(const std::string& path, size_t target
 // the one-thread reader gives.
 TEST(ReadChunk, PiecesAreThoseOfTheOneThreadReader) {
   const std::string long_line = std::string(300, '7') + "\n";
+  const std::string mark = "\xEF\xBB\xBF";  // a UTF-8 byte-order mark
   const struct {
     const char* name;
     std::string bytes;
@@ -58,6 +59,11 @@ TEST(ReadChunk, PiecesAreThoseOfTheOneThreadReader) {
       {"long_line_with_crs", std::string(133, '1') + "\r\r" + std::string(140, '2') + "\r\n"},
       {"long_tail_without_newline", "1 2\n" + std::string(400, '9')},
       {"empty", ""},
+      {"byte_order_mark", mark + "1 2\n3 4\n"},
+      {"byte_order_mark_after_a_cr", "\r" + mark + "1 2\n"},
+      {"byte_order_mark_alone", mark},
+      {"byte_order_mark_not_first", "1 2\n" + mark + "3 4\n"},
+      {"start_of_a_byte_order_mark", mark.substr(0, 2)},
   };
   for (const auto& c : cases) {
     ScopedTempDir dir;

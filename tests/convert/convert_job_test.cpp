@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/sys.h"
@@ -11,26 +14,48 @@
 
 namespace {
 
-// The first read of the input succeeds, every later one fails as a bad disk would.
+// The first read of the input succeeds, giving a few bytes; every later one fails as a bad
+// disk would.
 int reads_before_failure = 0;
+size_t bytes_per_read = 8;
 ssize_t failing_read(int fd, void* buffer, size_t count) {
-  if (reads_before_failure-- > 0) return ::read(fd, buffer, count > 8 ? 8 : count);
+  if (reads_before_failure-- > 0) return ::read(fd, buffer, std::min(count, bytes_per_read));
   errno = EIO;
   return -1;
 }
 
-void convert_with_failing_disk(const ScopedTempDir& dir) {
+void convert_with_failing_disk(const ScopedTempDir& dir, size_t read_size, char scale_mode) {
   dir.write("pts.txt", "1 2\n3 4\n5 6\n");
+  ConsoleToStderr console;  // a death test sees only standard error
   reads_before_failure = 1;
+  bytes_per_read = read_size;
   sys.read = failing_read;
   ConversionSettings settings;
+  settings.scale_mode = scale_mode;
   convert_file("PTS.TXT", settings);
 }
 
 TEST(ConvertFileDeathTest, ReadErrorIsReportedNotTakenForTheEnd) {
-  ScopedTempDir dir;
-  EXPECT_EXIT(convert_with_failing_disk(dir), testing::ExitedWithCode(2),
-              exact_output("   Error: Input/output error\n"));
+  const struct {
+    const char* name;
+    size_t read_size;
+    char scale_mode;
+  } cases[] = {
+      {"after_whole_lines", 8, 'U'},
+      // Not "No "y" data": the piece before the error is no line of the file.
+      {"in_the_middle_of_a_line", 6, 'U'},
+      // Factors from part of the file would scale all of it wrongly.
+      {"in_the_scale_to_fit_pass", 8, 'X'},
+      {"in_the_scale_to_fit_pass_mid_line", 6, 'X'},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir dir;
+    EXPECT_EXIT(convert_with_failing_disk(dir, c.read_size, c.scale_mode),
+                testing::ExitedWithCode(2),
+                exact_output("Processing 'PTS.TXT' . . . .\n\a\a   Error in reading file "
+                             "'PTS.TXT':  Exiting...\n   Error: Input/output error\n"))
+        << c.name;
+  }
 }
 
 TEST(ConvertFile, NodeAndBlockRecordsIn3D) {

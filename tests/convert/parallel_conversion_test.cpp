@@ -1,7 +1,7 @@
 // The conversion of big inputs by workers against the one-thread loop: generated inputs full of
-// refused lines, carriage returns, Ctrl-Z, NULs and long lines, in every output form, scaled and
-// not, under both error policies, cut into chunks of every size, give the same script, the same
-// messages, the same writes of the script and the same exit code.
+// refused lines, carriage returns, Ctrl-Z, NULs, long lines and byte-order marks, in every output
+// form, scaled and not, under both error policies, cut into chunks of every size, give the same
+// script, the same messages, the same writes of the script and the same exit code.
 #include "convert/parallel_conversion.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +119,7 @@ std::string random_input(std::mt19937& random, int lines, unsigned refused_one_i
   }
   if (random() % 3 == 0) text += "9 9";  // no final newline
   if (random() % 4 == 0) text.insert(random() % text.size(), "\x1a");
+  if (random() % 4 == 0) text.insert(0, "\xEF\xBB\xBF");  // a byte-order mark
   return text;
 }
 

@@ -44,6 +44,19 @@ class ConvertTest(PlottexTest):
         self.assertEqual(run.files["LONGNAME.SCR"], b"INSERT\r\n" +
                          (deep + "/TREE").upper().encode() + b"\r\n1.000,2.000\r\n1\r\n1\r\n0\r\n")
 
+    def test_byte_order_mark_of_a_spreadsheet_export_is_dropped(self):
+        # A small file, and one big enough to be converted on several cpus.
+        for name, repeat in (("pts", 1), ("big", 70000)):
+            self.write(name + ".csv", b"\xef\xbb\xbf10,5\r\n" + b"2,1\r\n" * repeat)
+            run = self.run_plottex(name + ".csv", "-x", "fit", "-sax", name + ".csv")
+            self.assertEqual(run.code, 0, run)
+            script = run.files[name.upper() + ".SCR"]
+            fitted = run.files[name.upper() + ".FIT"]
+            self.assertEqual(script, b"PLINE\r\n10.000,5.000\r\n" + b"2.000,1.000\r\n" * repeat +
+                             b"\r\n")
+            self.assertEqual(fitted, b"PLINE\r\n10.000,10.000\r\n" + b"2.000,2.000\r\n" * repeat +
+                             b"\r\n")
+
     def test_missing_input(self):
         run = self.run_plottex("nothere.txt")
         self.assertOutput(run, b"\a\a   Input File 'NOTHERE.TXT' does not exist.  Exiting...\n", 2)

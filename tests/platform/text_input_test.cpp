@@ -5,15 +5,35 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
 
+#include "platform/sys.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::vector<std::string> pieces(const std::string& bytes, size_t max_length = 134) {
+struct SysGuard {
+  SysCalls saved = sys;
+  ~SysGuard() { sys = saved; }
+};
+
+// Reads give at most this many bytes, as a slow device may; after `good_reads` reads (when not
+// negative) every read fails with EIO.
+size_t read_size = 0;
+int good_reads = -1;
+ssize_t limited_read(int fd, void* buffer, size_t count) {
+  if (good_reads >= 0 && good_reads-- == 0) {
+    errno = EIO;
+    return -1;
+  }
+  return ::read(fd, buffer, std::min(count, read_size));
+}
+
+std::vector<std::string> pieces(const std::string& bytes, size_t max_length = 134,
+                                int* error = nullptr) {
   ScopedTempDir dir;
   dir.write("in.txt", bytes);
   TextInput input;
@@ -21,6 +41,7 @@ std::vector<std::string> pieces(const std::string& bytes, size_t max_length = 13
   std::vector<std::string> result;
   std::string_view piece;
   while (input.next_piece(piece, max_length)) result.emplace_back(piece);
+  if (error) *error = input.error();
   return result;
 }
 
@@ -41,6 +62,55 @@ TEST(TextInput, PiecesAsALineBufferReadsThem) {
   EXPECT_EQ(pieces(std::string(133, 'c') + "\r\r\n"), (Pieces{std::string(133, 'c') + "\n"}));
 }
 
+TEST(TextInput, ByteOrderMarkDroppedAtTheVeryStartOnly) {
+  using Pieces = std::vector<std::string>;
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    std::string bytes;
+    Pieces expected;
+  } cases[] = {
+      {mark + "1,2\n3,4\n", {"1,2\n", "3,4\n"}},
+      {mark + "\r\n1,2", {"\n", "1,2"}},
+      {mark, {}},
+      {mark + mark + "1\n", {mark + "1\n"}},
+      {"1\n" + mark + "2\n", {"1\n", mark + "2\n"}},
+      {"\r" + mark + "1\n", {"1\n"}},  // the start of the text, as carriage returns go
+      // A start of the mark is text like any other.
+      {mark.substr(0, 2), {mark.substr(0, 2)}},
+      {mark.substr(0, 2) + "1\n", {mark.substr(0, 2) + "1\n"}},
+      {mark.substr(0, 1) + "1\n", {mark.substr(0, 1) + "1\n"}},
+  };
+  SysGuard guard;
+  sys.read = limited_read;
+  good_reads = -1;
+  for (size_t size : {size_t{1}, size_t{2}, size_t{4096}}) {
+    read_size = size;  // the mark may come in pieces
+    for (const auto& c : cases) EXPECT_EQ(pieces(c.bytes), c.expected) << c.bytes << " " << size;
+  }
+}
+
+TEST(TextInput, ReadErrorCutsNoLine) {
+  // "1 2\n3 4\n" read a few bytes at a time, then the disk fails.
+  using Pieces = std::vector<std::string>;
+  const struct {
+    size_t read_size;
+    int good_reads;
+    Pieces expected;
+  } cases[] = {
+      {4, 1, {"1 2\n"}}, {6, 1, {"1 2\n"}},          {3, 1, {}},
+      {8, 0, {}},        {8, 1, {"1 2\n", "3 4\n"}}, {3, 2, {"1 2\n"}},
+  };
+  SysGuard guard;
+  sys.read = limited_read;
+  for (const auto& c : cases) {
+    read_size = c.read_size;
+    good_reads = c.good_reads;
+    int error = 0;
+    EXPECT_EQ(pieces("1 2\n3 4\n", 134, &error), c.expected) << c.read_size << " " << c.good_reads;
+    EXPECT_EQ(error, EIO);
+  }
+}
+
 TEST(TextInput, LongInputAcrossBufferRefills) {
   std::string line = "123.456,789.012\r\n";
   std::string bytes;
@@ -52,7 +122,9 @@ TEST(TextInput, LongInputAcrossBufferRefills) {
 
 TEST(TextInput, RewindStartsAgain) {
   ScopedTempDir dir;
-  dir.write("in.txt", "1\n2\n");
+  dir.write("in.txt",
+            "\xEF\xBB\xBF"
+            "1\n2\n");
   TextInput input;
   input.attach(::open("in.txt", O_RDONLY));
   std::string_view piece;
@@ -60,7 +132,7 @@ TEST(TextInput, RewindStartsAgain) {
   }
   ASSERT_TRUE(input.rewind());
   ASSERT_TRUE(input.next_piece(piece, 134));
-  EXPECT_EQ(piece, "1\n");
+  EXPECT_EQ(piece, "1\n");  // the byte-order mark is dropped again
 }
 
 TEST(TextInput, FailedRewindIsAnErrorNotAShortFile) {
