@@ -1,7 +1,9 @@
 #pragma once
 // File lookups as the program's users expect them from a system with case-insensitive names:
 // every component of a path is found exactly first, else by a case-insensitive (ASCII) match in
-// its directory; '\' separates components like '/'.
+// its directory; '\' separates components like '/'. A directory is listed once and then
+// followed through the kernel's notices of its changes, so that a lookup costs about the same
+// however many names the directory holds.
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "support/temp_dir.h"
 
@@ -25,6 +28,51 @@ TEST(ResolvePath, ExactNameWinsOverOtherCase) {
   dir.write("Pts.txt", "c");
   EXPECT_EQ(resolve_path("PTS.TXT"), "PTS.TXT");
   EXPECT_EQ(resolve_path("pTS.TXT"), "PTS.TXT");  // the smallest of the matches
+}
+
+// A directory is listed once and then followed: what other programs make, rename or remove in
+// it after a lookup must show in the next one.
+TEST(ResolvePath, SeesChangesAfterALookup) {
+  ScopedTempDir dir;
+  namespace fs = std::filesystem;
+  EXPECT_EQ(resolve_path("NEW.TXT"), "NEW.TXT");
+  dir.write("new.txt", "");
+  EXPECT_EQ(resolve_path("NEW.TXT"), "new.txt");
+  dir.write("New.txt", "");
+  EXPECT_EQ(resolve_path("NEW.TXT"), "New.txt");
+  fs::remove("New.txt");
+  EXPECT_EQ(resolve_path("NEW.TXT"), "new.txt");
+  fs::rename("new.txt", "other.txt");
+  EXPECT_EQ(resolve_path("NEW.TXT"), "NEW.TXT");
+  EXPECT_EQ(resolve_path("OTHER.TXT"), "other.txt");
+  int fd = create_new_file("made.scr");
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_EQ(resolve_path("MADE.SCR"), "made.scr");
+  // A directory made in place of a removed one is not taken for it.
+  fs::create_directory("sub");
+  dir.write("sub/a.txt", "");
+  EXPECT_EQ(resolve_path("SUB/A.TXT"), "sub/a.txt");
+  fs::remove_all("sub");
+  fs::create_directory("sub");
+  dir.write("sub/b.txt", "");
+  EXPECT_EQ(resolve_path("SUB/A.TXT"), "sub/A.TXT");
+  EXPECT_EQ(resolve_path("SUB/B.TXT"), "sub/b.txt");
+}
+
+TEST(ResolvePath, ManyDirectories) {
+  ScopedTempDir dir;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 20; ++i) {
+      std::string name = "d" + std::to_string(i);
+      if (round == 0) {
+        std::filesystem::create_directory(name);
+        dir.write(name + "/f" + std::to_string(i) + ".txt", "");
+      }
+      EXPECT_EQ(resolve_path("D" + std::to_string(i) + "/F" + std::to_string(i) + ".TXT"),
+                name + "/f" + std::to_string(i) + ".txt");
+    }
+  }
 }
 
 TEST(Files, OnlyRegularFilesAreReadable) {
