@@ -105,7 +105,7 @@ fi
 
 # The same conversions on 1, 2 and 4 cpus: inputs this big are converted by a worker a cpu.
 cpus1="taskset -c $core"
-cpus2="taskset -c $core,$((core + 1))"
+cpus2="taskset -c $core-$((core + 1))"  # no comma: the commands stand in a CSV
 cpus4="taskset -c $core-$((core + 3))"
 cpu_rows=()
 cpu_race() {  # label, goal on 4 cpus, plottex arguments...
