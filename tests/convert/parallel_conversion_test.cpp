@@ -1,7 +1,8 @@
 // The conversion of big inputs by workers against the one-thread loop: generated inputs full of
 // refused lines, carriage returns, Ctrl-Z, NULs, long lines and byte-order marks, in every output
 // form, scaled and not, under both error policies, cut into chunks of every size, give the same
-// script, the same messages, the same writes of the script and the same exit code.
+// script, the same messages, the same writes of the script and the same exit code, also where a
+// read fails or the disk fills up.
 #include "convert/parallel_conversion.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,36 @@ ssize_t read_failing_at_offset(int fd, void* buffer, size_t count) {
   return ::read(fd, buffer, count);
 }
 
-// Notes the size of every write of the script, which tells where its buffer was written out.
+// Notes the size of every write of the script, which tells where its buffer was written out;
+// a full disk takes bytes up to a given size of the script, then none.
 int writes_noted_in = -1;
+off_t full_at = -1;
 ssize_t noting_write(int fd, const void* buffer, size_t count) {
+  off_t at = ::lseek(fd, 0, SEEK_CUR);
+  if (full_at >= 0 && at >= full_at) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (full_at >= 0 && at + static_cast<off_t>(count) > full_at) {
+    count = static_cast<size_t>(full_at - at);
+  }
   ssize_t written = ::write(fd, buffer, count);
   dprintf(writes_noted_in, "%zd ", written);
   return written;
+}
+
+struct Faults {
+  off_t read_fails_at = -1;  // a byte of the input
+  off_t disk_full_at = -1;   // a size of the script
+};
+
+// Where two texts part, with a little of each from there: a script may run to megabytes.
+std::string first_difference(const std::string& a, const std::string& b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  if (at == a.size() && at == b.size()) return "the same";
+  return "at byte " + std::to_string(at) + " of " + std::to_string(a.size()) + " and " +
+         std::to_string(b.size()) + ": '" + a.substr(at, 40) + "' and '" + b.substr(at, 40) + "'";
 }
 
 struct Outcome {
@@ -53,7 +78,7 @@ struct Outcome {
 
 // Converts input in a child process, where a refused line or a failed read may end the run.
 Outcome convert_in_child(const std::string& input, const ConversionSettings& settings,
-                         const ParallelTuning& tuning, off_t fail_at) {
+                         const ParallelTuning& tuning, const Faults& faults) {
   ScopedTempDir dir;
   dir.write("IN.TXT", input);
   std::fflush(nullptr);
@@ -63,7 +88,8 @@ Outcome convert_in_child(const std::string& input, const ConversionSettings& set
     dup2(console, 1);
     dup2(console, 2);
     set_parallel_tuning(&tuning);
-    failing_offset = fail_at;
+    failing_offset = faults.read_fails_at;
+    full_at = faults.disk_full_at;
     sys.read = read_failing_at_offset;
     writes_noted_in = ::open("writes.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
     sys.write = noting_write;
@@ -149,17 +175,20 @@ TEST(ParallelConversion, SameScriptsAndMessagesAsOneThread) {
           const size_t sizes[] = {1 + random() % 300, 2000, 65536};
           ParallelTuning tiny{2 + static_cast<int>(random() % 3), sizes[random() % 3],
                               sizes[random() % 3], 0};
-          off_t fail_at = random() % 4 == 0 ? static_cast<off_t>(random() % input.size()) : -1;
-          Outcome expected = convert_in_child(input, settings, one_thread, fail_at);
-          Outcome parallel = convert_in_child(input, settings, tiny, fail_at);
+          Faults faults;
+          if (random() % 4 == 0) faults.read_fails_at = random() % input.size();
+          if (random() % 5 == 0) faults.disk_full_at = random() % (2 * input.size());
+          Outcome expected = convert_in_child(input, settings, one_thread, faults);
+          Outcome parallel = convert_in_child(input, settings, tiny, faults);
           std::string what = std::string("mode ") + mode + (three_d ? " 3-D" : " 2-D") +
                              " scaling " + scaling + (ignore_errors ? " -i" : " -q") +
                              " chunks of " + std::to_string(tiny.chunk_bytes) + ", reads of " +
-                             std::to_string(tiny.read_bytes) + ", failing at " +
-                             std::to_string(fail_at);
+                             std::to_string(tiny.read_bytes) + ", read failing at " +
+                             std::to_string(faults.read_fails_at) + ", disk full at " +
+                             std::to_string(faults.disk_full_at);
           EXPECT_EQ(parallel.exit_code, expected.exit_code) << what;
-          EXPECT_EQ(parallel.console, expected.console) << what;
-          EXPECT_EQ(parallel.script, expected.script) << what;
+          EXPECT_EQ(first_difference(parallel.console, expected.console), "the same") << what;
+          EXPECT_EQ(first_difference(parallel.script, expected.script), "the same") << what;
           EXPECT_EQ(parallel.writes, expected.writes) << what;
           ++runs;
           completed += expected.exit_code == 0;
