@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/exit.h"
@@ -61,8 +62,13 @@ void Pool::start_workers() {
   with_signals_blocked(
       [](void* context) {
         Pool* pool = static_cast<Pool*>(context);
-        for (int i = 0; i < pool->plan_.workers; ++i)
-          pool->workers_.emplace_back([pool] { pool->work(); });
+        try {
+          for (int i = 0; i < pool->plan_.workers; ++i) {
+            pool->workers_.emplace_back([pool] { pool->work(); });
+          }
+        } catch (const std::system_error&) {
+          // The system gives no more threads: fewer workers do, or none (see commit_in_order).
+        }
       },
       this);
 }
@@ -119,6 +125,17 @@ void Pool::work() {
 }
 
 void Pool::commit_in_order() {
+  if (workers_.empty()) {
+    // Not one thread could be started: this one works on every chunk itself.
+    Chunk& chunk = chunks_.front();
+    do {
+      chunk.length = read_chunk(source_, chunk.text.get(), plan_.chunk_bytes + k_max_piece_length,
+                                plan_.chunk_bytes, chunk.last);
+      job_.work(chunk);
+      job_.commit(chunk);
+    } while (!chunk.last);
+    return;
+  }
   for (uint64_t sequence = 0;; ++sequence) {
     Chunk* chunk = nullptr;
     {
