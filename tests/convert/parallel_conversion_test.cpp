@@ -176,8 +176,9 @@ TEST(ParallelConversion, SameScriptsAndMessagesAsOneThread) {
           ParallelTuning tiny{2 + static_cast<int>(random() % 3), sizes[random() % 3],
                               sizes[random() % 3], 0};
           Faults faults;
-          if (random() % 4 == 0) faults.read_fails_at = random() % input.size();
-          if (random() % 5 == 0) faults.disk_full_at = random() % (2 * input.size());
+          if (random() % 4 == 0) faults.read_fails_at = static_cast<off_t>(random() % input.size());
+          if (random() % 5 == 0)
+            faults.disk_full_at = static_cast<off_t>(random() % (2 * input.size()));
           Outcome expected = convert_in_child(input, settings, one_thread, faults);
           Outcome parallel = convert_in_child(input, settings, tiny, faults);
           std::string what = std::string("mode ") + mode + (three_d ? " 3-D" : " 2-D") +
