@@ -53,7 +53,10 @@ Pool::Pool(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job)
   ready_.assign(count, nullptr);
   for (Chunk& chunk : chunks_) {
     chunk.text.reset(new char[plan.chunk_bytes + k_max_piece_length]);
-    if (plan.out_bytes > 0) chunk.out.reset(new char[plan.out_bytes]);
+    if (plan.out_bytes > 0) {
+      chunk.out.reset(new char[plan.out_bytes]);
+      chunk.record_ends.reset(new uint32_t[(plan.chunk_bytes + k_max_piece_length) / 2 + 1]);
+    }
     free_.push_back(&chunk);
   }
 }

@@ -18,17 +18,19 @@ struct RefusedLine {
   std::string copy;  // the line as the reader sees it
 };
 
-/// A chunk of input text and what a worker made of it.
-struct Chunk {
+/// A chunk of input text and what a worker made of it. Aligned to a cache line of its own, so
+/// that workers filling neighbouring chunks do not contend for one.
+struct alignas(64) Chunk {
   std::unique_ptr<char[]> text;
   size_t length = 0;
   bool last = false;  // no chunk follows
   uint64_t sequence = 0;
-  // A conversion's records (record k ends at record_ends[k] in out), the lines it refused, and
-  // how much of the text it converted (less than length when out filled up).
+  // A conversion's records (record k ends at record_ends[k] in out; a record takes at least two
+  // bytes of text, so there is room for one every two bytes), the lines it refused, and how much
+  // of the text it converted (less than length when out filled up).
   std::unique_ptr<char[]> out;
-  size_t out_used = 0;
-  std::vector<uint32_t> record_ends;
+  std::unique_ptr<uint32_t[]> record_ends;
+  size_t records = 0;
   std::vector<RefusedLine> refused;
   size_t converted = 0;
   // The scale-to-fit pre-pass: whether a line gave a point, and the largest x, y and z.

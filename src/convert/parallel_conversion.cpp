@@ -18,13 +18,16 @@ const ParallelTuning* tuning = &k_default_tuning;
 
 constexpr int k_max_workers = 8;  // more buy little and each holds a chunk's memory
 
-// The records of a chunk, written where a worker converts it.
+// The records of a chunk, written where a worker converts it: a local object, whose fields
+// the compiler can keep in registers while the records' bytes are stored.
 struct ChunkOutput {
-  Chunk& chunk;
-  char* reserve(size_t) { return chunk.out.get() + chunk.out_used; }
-  void commit(const char* end) {
-    chunk.out_used = static_cast<size_t>(end - chunk.out.get());
-    chunk.record_ends.push_back(static_cast<uint32_t>(chunk.out_used));
+  char* base;
+  char* end;
+  uint32_t* record_end;
+  char* reserve(size_t) { return end; }
+  void commit(const char* record_end_at) {
+    end = base + (record_end_at - base);
+    *record_end++ = static_cast<uint32_t>(end - base);
   }
 };
 
@@ -37,24 +40,24 @@ class ConversionJob : public ChunkJob {
         out_bytes_(out_bytes) {}
 
   void work(Chunk& chunk) override {
-    chunk.out_used = 0;
-    chunk.record_ends.clear();
     chunk.refused.clear();
-    ChunkOutput output{chunk};
+    ChunkOutput output{chunk.out.get(), chunk.out.get(), chunk.record_ends.get()};
+    // A record never outgrows the room kept for it; when too little is left, the commit
+    // converts the rest of the chunk itself.
+    const char* last_start = output.base + (out_bytes_ - plan_.room);
     const char* text = chunk.text.get();
     size_t at = 0;
     const char* problem = nullptr;
-    // A record never outgrows the room kept for it; when too little is left, the commit
-    // converts the rest of the chunk itself.
-    while (at < chunk.length && out_bytes_ - chunk.out_used >= plan_.room) {
+    while (at < chunk.length && output.end <= last_start) {
       std::string_view piece(text + at, piece_length(text + at, chunk.length - at));
       at += piece.size();
       if (convert_piece(piece, plan_, output, problem) == PieceOutcome::refused) {
-        chunk.refused.push_back(
-            {chunk.record_ends.size(), problem, std::string(visible_line(piece))});
+        size_t records_before = static_cast<size_t>(output.record_end - chunk.record_ends.get());
+        chunk.refused.push_back({records_before, problem, std::string(visible_line(piece))});
         if (!ignore_errors_) break;  // its report ends the run
       }
     }
+    chunk.records = static_cast<size_t>(output.record_end - chunk.record_ends.get());
     chunk.converted = at;
   }
 
@@ -63,13 +66,13 @@ class ConversionJob : public ChunkJob {
     if (int signal_number = held_signal()) end_run_by_signal(signal_number);
     size_t written = 0;
     for (const RefusedLine& line : chunk.refused) {
-      script_.append_records(chunk.out.get(), chunk.record_ends.data(), written,
-                             line.records_before, plan_.room);
+      script_.append_records(chunk.out.get(), chunk.record_ends.get(), written, line.records_before,
+                             plan_.room);
       written = line.records_before;
       report_refused_line(line.message, line.copy, ignore_errors_);
     }
-    script_.append_records(chunk.out.get(), chunk.record_ends.data(), written,
-                           chunk.record_ends.size(), plan_.room);
+    script_.append_records(chunk.out.get(), chunk.record_ends.get(), written, chunk.records,
+                           plan_.room);
     const char* text = chunk.text.get();
     const char* problem = nullptr;
     for (size_t at = chunk.converted; at < chunk.length;) {
