@@ -75,7 +75,7 @@ class ConversionJob : public ChunkJob {
                            plan_.room);
     const char* text = chunk.text.get();
     const char* problem = nullptr;
-    for (size_t at = chunk.converted; at < chunk.length;) {
+    for (size_t at = chunk.converted; at < chunk.length && held_signal() == 0;) {
       std::string_view piece(text + at, piece_length(text + at, chunk.length - at));
       at += piece.size();
       if (convert_piece(piece, plan_, script_, problem) == PieceOutcome::refused) {
