@@ -169,7 +169,7 @@ TEST(ParallelConversion, SameScriptsAndMessagesAsOneThread) {
           if (scaling == 'R') settings.scale_uniform = 1e300;
           if (scaling == 'A') settings.scale_mode = three_d ? 'Z' : 'Y';
           // Now and then enough records for several writes of the script's buffer.
-          int lines = random() % 6 == 0 ? 20000 : 300 + static_cast<int>(random() % 700);
+          int lines = random() % 3 == 0 ? 20000 : 300 + static_cast<int>(random() % 700);
           std::string input =
               random_input(random, lines, ignore_errors ? 15 : static_cast<unsigned>(lines));
           const size_t sizes[] = {1 + random() % 300, 2000, 65536};
@@ -201,7 +201,7 @@ TEST(ParallelConversion, SameScriptsAndMessagesAsOneThread) {
   // The inputs reach every ending: completed runs, refused lines and failed reads.
   EXPECT_GT(completed, runs / 4);
   EXPECT_LT(completed, runs * 3 / 4);
-  EXPECT_GT(several_writes, 4);
+  EXPECT_GT(several_writes, 4) << several_writes;
 }
 
 }  // namespace
