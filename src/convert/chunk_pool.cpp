@@ -41,6 +41,7 @@ class Pool {
   std::condition_variable chunk_ready_;  // a worker finished a chunk
   std::vector<Chunk*> free_;
   std::vector<Chunk*> ready_;  // a finished chunk at its sequence modulo the pool's size
+  uint64_t awaited_ = 0;       // the chunk the commits wait for: only its worker wakes them
   bool input_done_ = false;
   bool stopping_ = false;
 };
@@ -119,11 +120,13 @@ void Pool::work() {
       chunk_free_.notify_all();
     }
     job_.work(*chunk);
+    bool awaited = false;
     {
       std::lock_guard lock(mutex_);
       ready_[chunk->sequence % ready_.size()] = chunk;
+      awaited = chunk->sequence == awaited_;
     }
-    chunk_ready_.notify_one();
+    if (awaited) chunk_ready_.notify_one();
   }
 }
 
@@ -143,6 +146,7 @@ void Pool::commit_in_order() {
     Chunk* chunk = nullptr;
     {
       std::unique_lock lock(mutex_);
+      awaited_ = sequence;
       Chunk*& slot = ready_[sequence % ready_.size()];
       chunk_ready_.wait(lock, [&slot] { return slot != nullptr; });
       chunk = slot;

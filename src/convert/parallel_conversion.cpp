@@ -144,14 +144,13 @@ const ParallelTuning* set_parallel_tuning(const ParallelTuning* new_tuning) {
 }
 
 int parallel_workers(const TextInput& input) {
+  if (file_size(input.descriptor()) < tuning->min_input_bytes) return 0;
   int workers = tuning->workers;
   if (workers == 0) {
     workers = usable_cpu_count();
     if (workers > k_max_workers) workers = k_max_workers;
   }
-  if (workers < 2) return 0;
-  long long size = file_size(input.descriptor());
-  return size >= tuning->min_input_bytes ? workers : 0;
+  return workers < 2 ? 0 : workers;
 }
 
 int compute_auto_factors_in_parallel(ConversionSettings& settings, TextInput& input, int workers) {

@@ -1,0 +1,12 @@
+// The conversion tests once more, with every input converted by three workers in chunks of one
+// byte read a byte at a time.
+#include <gtest/gtest.h>
+
+#include "convert/parallel_conversion.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  static const ParallelTuning k_tiny_chunks{3, 1, 1, 0};
+  set_parallel_tuning(&k_tiny_chunks);
+  return RUN_ALL_TESTS();
+}
