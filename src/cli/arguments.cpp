@@ -1,11 +1,10 @@
 #include "cli/arguments.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
 #include <climits>
 #include <memory>
 #include <new>
 
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -37,10 +36,6 @@ CommandLineArgument read_argument(std::string_view text, size_t& position) {
   }
   return argument;
 }
-
-struct DirectoryCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
 
 }  // namespace
 
@@ -85,18 +80,8 @@ std::vector<std::string> find_matching_files(std::string_view pattern) {
   std::string_view name_pattern = pattern.substr(prefix.size());
   std::string directory = prefix.empty() ? "." : resolve_path(prefix);
   std::vector<std::string> matches;
-  std::unique_ptr<DIR, DirectoryCloser> dir(opendir(directory.c_str()));
-  if (!dir) return matches;
-  std::string path = directory;
-  if (path.back() != '/') path += '/';
-  const size_t directory_length = path.size();
-  while (const struct dirent* entry = readdir(dir.get())) {
-    std::string_view name(entry->d_name);
-    if (name.front() == '.' || !wildcard_match(name_pattern, name)) continue;
-    path.resize(directory_length);
-    path += name;
-    struct stat info;  // stat, not lstat: a link to a regular file counts as one
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+  for (const std::string& name : list_plain_files(directory)) {
+    if (!wildcard_match(name_pattern, name)) continue;
     std::string match(prefix);
     match += name;
     matches.push_back(std::move(match));
@@ -126,18 +111,40 @@ void ArgumentVector::finish() {
   pointers_.push_back(nullptr);
 }
 
+namespace {
+
+void append_expanded(ArgumentVector& arguments, std::string_view argument) {
+  std::vector<std::string> matches = find_matching_files(argument);
+  if (matches.empty()) arguments.append(argument);
+  for (const std::string& match : matches) arguments.append(match);
+}
+
+}  // namespace
+
 ArgumentVector expand_arguments(int argc, char** argv, std::pmr::memory_resource* memory) {
   try {
     ArgumentVector arguments(memory);
-    arguments.append(argc > 0 && argv[0] ? argv[0] : "");
-    for (int i = 1; i < argc; ++i) {
-      std::string_view argument(argv[i]);
-      std::vector<std::string> matches;
-      if (argument.find_first_of("*?") != std::string_view::npos) {
-        matches = find_matching_files(argument);
+    SystemCommandLine line;
+    if (system_command_line(line)) {
+      // The program splits its command line itself, as under MS-DOS: quotes and marks count.
+      arguments.append(line.program);
+      for (const CommandLineArgument& argument : split_command_line(line.arguments)) {
+        if (argument.wants_expansion()) {
+          append_expanded(arguments, argument.text);
+        } else {
+          arguments.append(argument.text);
+        }
       }
-      if (matches.empty()) arguments.append(argument);
-      for (const std::string& match : matches) arguments.append(match);
+    } else {
+      arguments.append(argc > 0 && argv[0] ? argv[0] : "");
+      for (int i = 1; i < argc; ++i) {
+        std::string_view argument(argv[i]);
+        if (argument.find_first_of("*?") != std::string_view::npos) {
+          append_expanded(arguments, argument);
+        } else {
+          arguments.append(argument);
+        }
+      }
     }
     arguments.finish();
     return arguments;

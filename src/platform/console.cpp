@@ -1,8 +1,5 @@
 #include "platform/console.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -10,22 +7,7 @@
 
 namespace {
 
-class StdioSink : public ConsoleSink {
- public:
-  void out(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stdout); }
-  void err(std::string_view text) override {
-    std::fflush(stdout);  // keep the order of the two streams when they share a terminal
-    std::fwrite(text.data(), 1, text.size(), stderr);
-  }
-  void flush() override {
-    std::fflush(stdout);
-    std::fflush(stderr);
-  }
-  bool is_terminal() const override { return stdout_is_terminal(); }
-};
-
-StdioSink stdio_sink;
-ConsoleSink* current_sink = &stdio_sink;
+ConsoleSink* current_sink = &system_console_sink();
 bool cursor_mid_line = false;  // after the last text written to standard output
 
 // Every text for standard output goes through here, which follows where it leaves the cursor:
@@ -38,30 +20,11 @@ void put_out(std::string_view text) {
 
 }  // namespace
 
-void console_init() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    int null_fd = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    if (null_fd >= 0 && null_fd != fd) close(null_fd);  // the lowest free number is fd itself
-  }
-  static char stdout_buffer[512];
-  if (stdout_is_terminal()) {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-  } else {
-    std::setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
-  }
-  std::setvbuf(stderr, nullptr, _IONBF, 0);
-}
-
 ConsoleSink* set_console_sink(ConsoleSink* sink) {
   ConsoleSink* previous = current_sink;
-  current_sink = sink ? sink : &stdio_sink;
+  current_sink = sink ? sink : &system_console_sink();
   cursor_mid_line = false;
   return previous;
-}
-
-bool stdout_is_terminal() {
-  return isatty(STDOUT_FILENO) == 1;
 }
 
 namespace {
@@ -124,7 +87,7 @@ void console_beep(int count) {
 void console_error_report(std::string_view prefix, int error_number) {
   std::string line(prefix);
   line += ": ";
-  line += std::strerror(error_number);
+  line += error_text(error_number);
   line += '\n';
   current_sink->err(line);
 }

@@ -21,6 +21,9 @@ class ConsoleSink {
 /// takes its descriptor and receives the messages.
 void console_init();
 
+/// The system's own sink: standard output and standard error.
+ConsoleSink& system_console_sink();
+
 /// Installs a sink (nullptr restores the default), whose output starts at the left edge.
 /// Returns the previous one.
 ConsoleSink* set_console_sink(ConsoleSink* sink);
@@ -54,3 +57,6 @@ void console_flush();
 /// ends that line, so that what comes next (the shell's prompt) starts at the left edge.
 /// Redirected output gets nothing.
 void console_end_line();
+
+/// The text of an errno value as messages show it, in the words of Linux on every system.
+const char* error_text(int error_number);

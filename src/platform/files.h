@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The path with '\' read as '/' and each component replaced by the name it matches on disk;
 /// a component that matches nothing is kept as typed.
@@ -29,6 +30,16 @@ int create_new_file(const std::string& path);
 
 /// The lower-case letter of an ASCII upper-case letter; any other byte as it is.
 char lower_ascii(char c);
+
+/// The names of the regular files in directory (links to them count) that a listing shows:
+/// hidden files (and on Windows system files) left out, in the order the directory lists them.
+/// Empty when the directory cannot be read.
+std::vector<std::string> list_plain_files(const std::string& directory);
+
+/// True when the last component of path names a device that exists in every directory (on
+/// Windows NUL, CON, PRN, AUX, COM1-9, LPT1-9 in any case and with any extension); false on a
+/// system without such names.
+bool is_device_name(std::string_view path);
 
 /// Case-insensitive comparison of ASCII letters; other bytes compare as they are.
 bool equal_ignoring_case(std::string_view a, std::string_view b);

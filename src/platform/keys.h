@@ -61,11 +61,15 @@ class KeySource {
   virtual int read_key() = 0;
 };
 
+/// The console's own source: on a POSIX system the controlling terminal in raw mode (decoded), on
+/// Windows the console's key events; without either, one byte of standard input per key. When
+/// no key can be had (end of input, hang-up) it gives Esc, so that a run without a user never
+/// waits forever.
+KeySource& system_key_source();
+
 /// Installs a key source for the whole program (nullptr restores the console). Returns the
 /// previous one.
 KeySource* set_key_source(KeySource* source);
 
-/// Reads the next key from the installed source. The console's source reads the controlling
-/// terminal in raw mode, or, without one, one byte of standard input per key. When no key can be
-/// had (end of input, hang-up) it returns Esc, so that a run without a user never waits forever.
+/// Reads the next key from the installed source.
 int read_console_key();

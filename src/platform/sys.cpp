@@ -1,16 +1,6 @@
 #include "platform/sys.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <cerrno>
-
-namespace {
-int open_file(const char* path, int flags, mode_t mode) {
-  return ::open(path, flags, mode);
-}
-}  // namespace
-
-SysCalls sys = {::read, ::write, open_file, ::close, ::lseek};
 
 int write_all(int fd, const char* data, size_t count) {
   while (count > 0) {

@@ -170,18 +170,6 @@ std::string find_case_insensitive(const std::string& directory, std::string_view
 
 }  // namespace
 
-char lower_ascii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
-  }
-  return true;
-}
-
 std::string resolve_path(std::string_view path) {
   bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\');
   std::string resolved(absolute ? 1 : 0, '/');
@@ -238,4 +226,28 @@ int create_new_file(const std::string& path) {
 long long file_size(int fd) {
   struct stat info;
   return fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+std::vector<std::string> list_plain_files(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return names;
+  std::string path = directory.empty() ? "./" : directory;
+  if (path.back() != '/') path += '/';
+  const size_t directory_length = path.size();
+  while (const struct dirent* entry = readdir(dir)) {
+    std::string_view name(entry->d_name);
+    if (name.front() == '.') continue;
+    path.resize(directory_length);
+    path += name;
+    struct stat info;  // stat, not lstat: a link to a regular file counts as one
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    names.emplace_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+bool is_device_name(std::string_view) {
+  return false;  // devices live in /dev, not in every directory
 }
