@@ -4,7 +4,6 @@
 #include <memory>
 #include <new>
 
-#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -119,37 +118,48 @@ void append_expanded(ArgumentVector& arguments, std::string_view argument) {
   for (const std::string& match : matches) arguments.append(match);
 }
 
+// Ends the run as the MS-DOS start-up code did when the argument area could not grow.
+[[noreturn]] void out_of_memory() {
+  console_err("Abnormal program termination\r\n");
+  end_run(ExitCode::usage);
+}
+
 }  // namespace
 
 ArgumentVector expand_arguments(int argc, char** argv, std::pmr::memory_resource* memory) {
   try {
     ArgumentVector arguments(memory);
-    SystemCommandLine line;
-    if (system_command_line(line)) {
-      // The program splits its command line itself, as under MS-DOS: quotes and marks count.
-      arguments.append(line.program);
-      for (const CommandLineArgument& argument : split_command_line(line.arguments)) {
-        if (argument.wants_expansion()) {
-          append_expanded(arguments, argument.text);
-        } else {
-          arguments.append(argument.text);
-        }
-      }
-    } else {
-      arguments.append(argc > 0 && argv[0] ? argv[0] : "");
-      for (int i = 1; i < argc; ++i) {
-        std::string_view argument(argv[i]);
-        if (argument.find_first_of("*?") != std::string_view::npos) {
-          append_expanded(arguments, argument);
-        } else {
-          arguments.append(argument);
-        }
+    arguments.append(argc > 0 && argv[0] ? argv[0] : "");
+    for (int i = 1; i < argc; ++i) {
+      std::string_view argument(argv[i]);
+      if (argument.find_first_of("*?") != std::string_view::npos) {
+        append_expanded(arguments, argument);
+      } else {
+        arguments.append(argument);
       }
     }
     arguments.finish();
     return arguments;
   } catch (const std::bad_alloc&) {
-    console_err("Abnormal program termination\r\n");
-    end_run(ExitCode::usage);
+    out_of_memory();
+  }
+}
+
+ArgumentVector expand_command_line(const SystemCommandLine& line,
+                                   std::pmr::memory_resource* memory) {
+  try {
+    ArgumentVector arguments(memory);
+    arguments.append(line.program);
+    for (const CommandLineArgument& argument : split_command_line(line.arguments)) {
+      if (argument.wants_expansion()) {
+        append_expanded(arguments, argument.text);
+      } else {
+        arguments.append(argument.text);
+      }
+    }
+    arguments.finish();
+    return arguments;
+  } catch (const std::bad_alloc&) {
+    out_of_memory();
   }
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_line.h"
+
 /// One argument of a command-line text, with the marks its reading left.
 struct CommandLineArgument {
   std::string text;
@@ -60,3 +62,11 @@ class ArgumentVector {
 /// runs out, writes "Abnormal program termination" and CR LF to standard error, exit code 3.
 ArgumentVector expand_arguments(
     int argc, char** argv, std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+
+/// The argument vector of a command line handed over as one text (Windows): entry 0 the
+/// program's path, then the arguments as split_command_line reads them, every one that
+/// wants_expansion replaced by its matches (kept as read when there are none). Fails as
+/// expand_arguments does.
+ArgumentVector expand_command_line(
+    const SystemCommandLine& line,
+    std::pmr::memory_resource* memory = std::pmr::get_default_resource());

@@ -32,7 +32,9 @@ void normalise_arguments(int argc, char** argv) {
 void run(int argc, char** argv) {
   signals_init();
   // Wildcard names are expanded before anything is printed; the strings live for the whole run.
-  ArgumentVector arguments = expand_arguments(argc, argv);
+  SystemCommandLine command_line;
+  ArgumentVector arguments = system_command_line(command_line) ? expand_command_line(command_line)
+                                                               : expand_arguments(argc, argv);
   argc = arguments.argc();
   argv = arguments.argv();
   console_init();

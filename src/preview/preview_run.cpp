@@ -1,16 +1,14 @@
 #include "preview/preview_run.h"
 
-#include <fcntl.h>
 #include <getopt.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/console.h"
+#include "platform/file_ops.h"
 #include "platform/files.h"
 #include "platform/sys.h"
 #include "preview/picture_layout.h"
@@ -27,6 +25,9 @@ namespace {
 // The preview's own exit codes, unlike those of plottex.
 enum PreviewExitCode { k_exit_done = 0, k_exit_failed = 1, k_exit_usage = 2 };
 
+constexpr int k_standard_output = 1;
+constexpr int k_standard_error = 2;
+
 constexpr const char* k_usage =
     "Usage: plottex-preview [OPTION]... SCRIPT [SVG]\n"
     "Draws what a plottex script draws (polylines, nodes and block insertions) as an SVG\n"
@@ -42,7 +43,7 @@ constexpr const char* k_usage =
 
 void report(const std::string& message) {
   std::string line = "plottex-preview: " + message + "\n";
-  write_all(STDERR_FILENO, line.data(), line.size());
+  write_all(k_standard_error, line.data(), line.size());
 }
 
 int usage_error(const std::string& message) {
@@ -55,41 +56,28 @@ int usage_error(const std::string& message) {
 char g_temporary[4096];
 
 void remove_temporary_and_die(int signal_number) {
-  if (g_temporary[0]) unlink(g_temporary);
-  signal(signal_number, SIG_DFL);
-  raise(signal_number);
+  if (g_temporary[0]) remove_file(g_temporary);
+  end_interrupted_run(signal_number);
 }
 
 void guard_temporary(const std::string& path) {
   std::snprintf(g_temporary, sizeof g_temporary, "%s", path.c_str());
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-    signal(signal_number, remove_temporary_and_die);
-  }
+  on_interruption(remove_temporary_and_die);
 }
 
 void drop_temporary() {
-  if (g_temporary[0]) unlink(g_temporary);
+  if (g_temporary[0]) remove_file(g_temporary);
   g_temporary[0] = '\0';
 }
 
 // A new file beside target, named after it, that no other file or link holds.
 int create_temporary(const std::string& target, std::string& path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    path = target + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
+    path = target + "." + std::to_string(process_number()) + "." + std::to_string(attempt) + ".tmp";
     int fd = create_new_file(path);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
-}
-
-// Gives the temporary file the target's name unless that name has been taken meanwhile.
-int rename_without_replacing(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  // File systems without that flag still refuse a link to a name that exists.
-  if (link(from.c_str(), to.c_str()) != 0) return -1;
-  unlink(from.c_str());
-  return 0;
 }
 
 bool read_width(const char* text, int& width) {
@@ -125,7 +113,7 @@ struct Request {
 int draw(int in, const ScriptSummary& summary, const Request& request, int out,
          const std::string& shown_script, const std::string& shown_svg) {
   if (sys.lseek(in, 0, SEEK_SET) != 0) {
-    report(shown_script + ": cannot read it again: " + std::strerror(errno));
+    report(shown_script + ": cannot read it again: " + error_text(errno));
     return k_exit_failed;
   }
   SvgWriter writer(out, summary, fit_picture(summary, request.width),
@@ -138,7 +126,7 @@ int draw(int in, const ScriptSummary& summary, const Request& request, int out,
     return k_exit_failed;
   }
   if (error != 0) {
-    report(shown_svg + ": cannot write: " + std::strerror(error));
+    report(shown_svg + ": cannot write: " + error_text(error));
     return k_exit_failed;
   }
   return k_exit_done;
@@ -152,26 +140,26 @@ int write_svg_file(int in, const ScriptSummary& summary, const Request& request,
   std::string temporary;
   int out = create_temporary(request.svg, temporary);
   if (out < 0) {
-    report(shown_svg + ": cannot create: " + std::strerror(errno));
+    report(shown_svg + ": cannot create: " + error_text(errno));
     return k_exit_failed;
   }
   guard_temporary(temporary);
   int code = draw(in, summary, request, out, shown_script, shown_svg);
   // The data must be on the disk before the name is, or a crash could leave an empty picture.
-  int synced = code == k_exit_done ? fsync(out) : 0;
+  int synced = code == k_exit_done ? sync_to_disk(out) : 0;
   int error = errno;
   if (sys.close(out) != 0 && synced == 0) {
     synced = -1;
     error = errno;
   }
   if (code == k_exit_done && synced != 0) {
-    report(shown_svg + ": cannot write: " + std::strerror(error));
+    report(shown_svg + ": cannot write: " + error_text(error));
     code = k_exit_failed;
   }
   if (code == k_exit_done && rename_without_replacing(temporary, request.svg) != 0) {
     error = errno;
     report(shown_svg + (error == EEXIST ? ": file exists; will not overwrite it"
-                                        : ": cannot create: " + std::string(std::strerror(error))));
+                                        : ": cannot create: " + std::string(error_text(error))));
     code = k_exit_failed;
   }
   drop_temporary();
@@ -179,8 +167,7 @@ int write_svg_file(int in, const ScriptSummary& summary, const Request& request,
 }
 
 int preview(Request& request) {
-  struct stat info;
-  if (!request.svg.empty() && lstat(request.svg.c_str(), &info) == 0) {
+  if (!request.svg.empty() && name_taken(request.svg)) {
     report(printable_text(request.svg) + ": file exists; will not overwrite it");
     return k_exit_failed;
   }
@@ -193,7 +180,7 @@ int preview(Request& request) {
     in = open_for_reading(request.found_script);
   }
   if (in < 0) {
-    report(shown_script + ": cannot open: " + std::strerror(errno));
+    report(shown_script + ": cannot open: " + error_text(errno));
     return k_exit_failed;
   }
   // The first pass checks the whole script before anything is written, and gives the extents.
@@ -203,7 +190,7 @@ int preview(Request& request) {
   if (!first.ok) {
     report(shown_script + ":" + std::to_string(first.line) + ": " + first.problem);
   } else if (request.svg.empty()) {
-    code = draw(in, summary, request, STDOUT_FILENO, shown_script, "standard output");
+    code = draw(in, summary, request, k_standard_output, shown_script, "standard output");
   } else {
     code = write_svg_file(in, summary, request, shown_script);
   }
@@ -230,11 +217,11 @@ int run_preview(int argc, char** argv) {
                             : printable_text(argv[optind - 1]);
     switch (letter) {
       case 'h':
-        write_all(STDOUT_FILENO, k_usage, std::strlen(k_usage));
+        write_all(k_standard_output, k_usage, std::strlen(k_usage));
         return k_exit_done;
       case 'V': {
         std::string version = "plottex-preview " PLOTTEX_VERSION "\n";
-        write_all(STDOUT_FILENO, version.data(), version.size());
+        write_all(k_standard_output, version.data(), version.size());
         return k_exit_done;
       }
       case 'M':

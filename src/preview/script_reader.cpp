@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/console.h"
 #include "preview/line_source.h"
 #include "preview/safe_text.h"
 
@@ -14,8 +15,7 @@ ReadResult read_script(int fd, ItemSink& sink) {
     SourceLineStatus status = lines.next(line);
     if (status == SourceLineStatus::end) break;
     if (status == SourceLineStatus::read_error) {
-      return {false, lines.line_number(),
-              std::string("read error: ") + std::strerror(lines.error())};
+      return {false, lines.line_number(), std::string("read error: ") + error_text(lines.error())};
     }
     if (status == SourceLineStatus::too_long) {
       return {false, lines.line_number(), "line too long " + shown_line(line)};

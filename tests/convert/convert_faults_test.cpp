@@ -4,19 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "convert/convert_job.h"
+#include "platform/files.h"
 #include "platform/sys.h"
 #include "support/capture.h"
 #include "support/exact_output.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+// The real calls, for the fakes below to pass on to.
+const SysCalls real_sys = sys;
 
 struct SysGuard {
   SysCalls saved = sys;
@@ -27,11 +30,11 @@ struct SysGuard {
 int opens_of_input = 0;
 int vanish_errno = 0;
 int open_then_vanish(const char* path, int flags, mode_t mode) {
-  if (std::strcmp(path, "PTS.TXT") == 0 && ++opens_of_input > 1) {
+  if (equal_ignoring_case(path, "PTS.TXT") && ++opens_of_input > 1) {
     errno = vanish_errno;
     return -1;
   }
-  return ::open(path, flags, mode);
+  return real_sys.open(path, flags, mode);
 }
 
 void convert_vanishing_input(const ScopedTempDir& dir, int error_number) {
@@ -59,10 +62,16 @@ TEST(ConvertFaultsDeathTest, InputGoneBetweenTheExistenceTestAndTheOpen) {
 }
 
 // Closing the script fails (as on a network file system that writes back at close).
+int writer_fd = -1;
+int open_noting_writer(const char* path, int flags, mode_t mode) {
+  int fd = real_sys.open(path, flags, mode);
+  if ((flags & (O_WRONLY | O_RDWR)) == O_WRONLY) writer_fd = fd;
+  return fd;
+}
+
 int failing_close_of_writer(int fd) {
-  int flags = fcntl(fd, F_GETFL);
-  int result = ::close(fd);
-  if (result == 0 && flags >= 0 && (flags & O_ACCMODE) == O_WRONLY) {
+  int result = real_sys.close(fd);
+  if (result == 0 && fd == writer_fd) {
     errno = EIO;
     return -1;
   }
@@ -72,6 +81,7 @@ int failing_close_of_writer(int fd) {
 void convert_with_failing_close(const ScopedTempDir& dir) {
   dir.write("PTS.TXT", "1 2\n");
   ConsoleToStderr console;  // a death test sees only standard error
+  sys.open = open_noting_writer;
   sys.close = failing_close_of_writer;
   ConversionSettings settings;
   convert_file("PTS.TXT", settings);
@@ -91,7 +101,7 @@ ssize_t byte_at_a_time(int fd, const void* buffer, size_t count) {
     errno = EINTR;
     return -1;
   }
-  return ::write(fd, buffer, count > 0 ? 1 : 0);
+  return real_sys.write(fd, buffer, count > 0 ? 1 : 0);
 }
 
 TEST(ConvertFaults, ShortAndInterruptedWritesLoseNothing) {

@@ -34,6 +34,9 @@ TEST(ShownInputLine, LineCopiesKeepTheirTabsButNoOtherControlCharacter) {
 }
 
 TEST(ShownName, MessagesShowTheNameAsTheConsoleAllows) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names hold no control characters";
+#endif
   ScopedTempDir dir;
   CapturedConsole console;
   dir.write("p\x1b[31m.txt", "1 2\n");

@@ -12,6 +12,9 @@
 namespace {
 
 TEST(ResolvePath, FindsEachComponentIgnoringCase) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows finds a name in any case itself; resolve_path keeps it as typed";
+#endif
   ScopedTempDir dir;
   std::filesystem::create_directories("Survey/Day1");
   dir.write("Survey/Day1/pts.txt", "1 2\n");
@@ -22,6 +25,9 @@ TEST(ResolvePath, FindsEachComponentIgnoringCase) {
 }
 
 TEST(ResolvePath, ExactNameWinsOverOtherCase) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows finds a name in any case itself; resolve_path keeps it as typed";
+#endif
   ScopedTempDir dir;
   dir.write("PTS.TXT", "a");
   dir.write("pts.txt", "b");
@@ -87,9 +93,11 @@ TEST(Files, OnlyRegularFilesAreReadable) {
 TEST(Files, CreateNewFileNeverTakesAnExistingName) {
   ScopedTempDir dir;
   dir.write("A.SCR", "keep");
-  std::filesystem::create_symlink("nowhere", "B.SCR");
   EXPECT_LT(create_new_file("A.SCR"), 0);
+#ifndef _WIN32  // symbolic links are for privileged users on Windows
+  std::filesystem::create_symlink("nowhere", "B.SCR");
   EXPECT_LT(create_new_file("B.SCR"), 0);
+#endif
   EXPECT_EQ(dir.read("A.SCR"), "keep");
   EXPECT_FALSE(std::filesystem::exists("nowhere"));
   EXPECT_TRUE(equal_ignoring_case("Scr", "sCR"));

@@ -137,7 +137,11 @@ TEST(TextInput, RewindStartsAgain) {
 
 TEST(TextInput, FailedRewindIsAnErrorNotAShortFile) {
   int ends[2];
+#ifdef _WIN32
+  ASSERT_EQ(_pipe(ends, 64, O_BINARY), 0);  // a pipe cannot seek
+#else
   ASSERT_EQ(::pipe(ends), 0);  // a pipe cannot seek
+#endif
   ASSERT_EQ(::write(ends[1], "1\n2\n", 4), 4);
   ::close(ends[1]);
   TextInput input;

@@ -1,21 +1,23 @@
 #include "support/temp_dir.h"
 
-#include <unistd.h>
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
-#include <system_error>
+#include <string>
 
 ScopedTempDir::ScopedTempDir() {
-  // In the contributor's temporary folder (TMPDIR), whatever its name holds.
-  std::string pattern = (std::filesystem::temp_directory_path() / "plottex_test_XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-  }
-  path_ = pattern;
-  previous_directory_ = std::filesystem::current_path();
+  // In the contributor's temporary folder (TMPDIR, or TMP on Windows), whatever its name holds;
+  // create_directory says whether the name was still free (mkdtemp is not on every system).
+  std::filesystem::path root = std::filesystem::temp_directory_path();
+  std::random_device seed;
+  std::mt19937_64 numbers(seed());
+  std::filesystem::path candidate;
+  do {
+    candidate = root / ("plottex_test_" + std::to_string(numbers() % 1000000000));
+  } while (!std::filesystem::create_directory(candidate));
+  path_ = candidate.generic_string();
+  previous_directory_ = std::filesystem::current_path().string();
   std::filesystem::current_path(path_);
 }
 

@@ -21,7 +21,7 @@ namespace {
 // code page; redirected, as UTF-8 bytes, kept back until capacity bytes are waiting.
 class StandardStream {
  public:
-  StandardStream(DWORD which, size_t capacity) : which_(which), capacity_(capacity) {}
+  StandardStream(int fd, size_t capacity) : fd_(fd), capacity_(capacity) {}
 
   void write(std::string_view text) {
     append_text_mode(pending_, text, after_cr_);
@@ -30,12 +30,12 @@ class StandardStream {
 
   void flush() {
     if (pending_.empty()) return;
-    HANDLE handle = GetStdHandle(which_);
+    HANDLE handle = this->handle();
     if (at_console()) {
       std::wstring wide = to_wide(pending_);
       DWORD written = 0;
       WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    } else if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+    } else if (handle != INVALID_HANDLE_VALUE) {
       // A failed write loses the text but never ends the run, as a full disk did not under DOS.
       const char* data = pending_.data();
       size_t left = pending_.size();
@@ -51,18 +51,21 @@ class StandardStream {
 
   bool at_console() const {
     DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(which_), &mode) != 0;
+    return GetConsoleMode(handle(), &mode) != 0;
   }
 
+  // The C library's descriptor's handle: a redirection made on the descriptor counts too.
+  HANDLE handle() const { return reinterpret_cast<HANDLE>(_get_osfhandle(fd_)); }
+
  private:
-  DWORD which_;
+  int fd_;
   size_t capacity_;
   std::string pending_;
   bool after_cr_ = false;
 };
 
-StandardStream standard_output(STD_OUTPUT_HANDLE, 512);
-StandardStream standard_error(STD_ERROR_HANDLE, 0);
+StandardStream standard_output(1, 512);
+StandardStream standard_error(2, 0);
 
 class WindowsSink : public ConsoleSink {
  public:

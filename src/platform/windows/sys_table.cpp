@@ -90,8 +90,15 @@ off_t seek_file(int fd, off_t offset, int whence) {
   distance.QuadPart = offset;
   LARGE_INTEGER position;
   DWORD method = whence == SEEK_SET ? FILE_BEGIN : whence == SEEK_CUR ? FILE_CURRENT : FILE_END;
-  if (handle == INVALID_HANDLE_VALUE || !SetFilePointerEx(handle, distance, &position, method)) {
-    if (handle == INVALID_HANDLE_VALUE) SetLastError(ERROR_INVALID_HANDLE);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return -1;
+  }
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    errno = ESPIPE;  // a pipe or a device has no position to go back to
+    return -1;
+  }
+  if (!SetFilePointerEx(handle, distance, &position, method)) {
     return static_cast<off_t>(fail_with_last_error());
   }
   return static_cast<off_t>(position.QuadPart);

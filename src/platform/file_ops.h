@@ -1,0 +1,28 @@
+#pragma once
+// What a program that writes a file in one piece needs: a temporary name of its own, the data
+// on the disk, a rename that never replaces, and clean-up when the run is interrupted.
+
+#include <string>
+
+/// True when something (a file, a directory, a link, a device) answers to path.
+bool name_taken(const std::string& path);
+
+/// Gives the file from the name to unless to is taken. Returns 0, or -1 with errno set (EEXIST
+/// when to exists).
+int rename_without_replacing(const std::string& from, const std::string& to);
+
+/// Writes what was written to fd through to the disk. Returns 0, or -1 with errno set.
+int sync_to_disk(int fd);
+
+/// Removes the file; async-signal-safe, for a handler. Returns 0, or -1.
+int remove_file(const char* path);
+
+/// A number that no other running process has, for temporary names.
+long process_number();
+
+/// Makes handler run when the run is ended from outside (Ctrl-C, a termination request, a
+/// hang-up). The handler ends the run itself, with end_interrupted_run.
+void on_interruption(void (*handler)(int));
+
+/// Ends the run as the interruption number (handed to the handler) ends it by default.
+[[noreturn]] void end_interrupted_run(int number);

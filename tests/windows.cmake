@@ -1,0 +1,24 @@
+# The tests of the Windows build. GoogleTest is built from Debian's sources by the cross
+# compiler; ctest runs every .exe through the emulator of the toolchain file (wine).
+set(PLOTTEX_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources")
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${PLOTTEX_GTEST_SOURCE_DIR} googletest EXCLUDE_FROM_ALL SYSTEM)
+include(GoogleTest)
+
+file(GLOB PLOTTEX_UNIT_TESTS CONFIGURE_DEPENDS support/*.cpp platform/*_test.cpp
+     platform/windows/*_test.cpp window_kit/*_test.cpp window_kit/windows/*_test.cpp
+     convert/*_test.cpp screens/*_test.cpp cli/*_test.cpp)
+# Symbolic links, which that fixture makes, are for privileged users only on Windows.
+list(REMOVE_ITEM PLOTTEX_UNIT_TESTS ${CMAKE_CURRENT_SOURCE_DIR}/cli/expansion_test.cpp)
+add_executable(plottex_tests ${PLOTTEX_UNIT_TESTS})
+target_include_directories(plottex_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(plottex_tests PRIVATE plottex_core plottex_warnings gtest gtest_main)
+gtest_discover_tests(plottex_tests DISCOVERY_TIMEOUT 120)
+
+file(GLOB PLOTTEX_PREVIEW_UNIT_TESTS CONFIGURE_DEPENDS support/*.cpp preview/*_test.cpp)
+add_executable(plottex_preview_tests ${PLOTTEX_PREVIEW_UNIT_TESTS})
+target_include_directories(plottex_preview_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(plottex_preview_tests PRIVATE plottex_preview plottex_warnings gtest
+                      gtest_main)
+gtest_discover_tests(plottex_preview_tests DISCOVERY_TIMEOUT 120)
