@@ -22,3 +22,14 @@ target_include_directories(plottex_preview_tests PRIVATE ${CMAKE_CURRENT_SOURCE_
 target_link_libraries(plottex_preview_tests PRIVATE plottex_preview plottex_warnings gtest
                       gtest_main)
 gtest_discover_tests(plottex_preview_tests DISCOVERY_TIMEOUT 120)
+
+# The end-to-end modules that need no terminal run the .exe under wine; the harness knows the
+# Windows facts (CR LF on the standard streams, the listing order) and skips what needs POSIX.
+find_program(PLOTTEX_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+foreach(test_name test_convert test_examples test_faults test_hostile_input test_options
+        test_wildcards test_windows)
+  add_test(NAME e2e.${test_name}
+           COMMAND ${PLOTTEX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
+                   $<TARGET_FILE:plottex> ${test_name})
+  set_tests_properties(e2e.${test_name} PROPERTIES SKIP_RETURN_CODE 77)
+endforeach()

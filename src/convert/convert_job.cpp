@@ -47,7 +47,7 @@ void convert_file(std::string_view input_path, ConversionSettings& settings) {
   TextInput input;
   input.attach(open_or_exit(input_path, "rt"));
   console_printf("Processing '%s' . . . .\n", shown_name(input_name).c_str());
-  if (file_exists(script_name)) {
+  if (file_exists(script_name) || is_device_name(script_name)) {  // NUL.SCR is there already
     console_beep(3);
     console_printf("   Will not overwrite existing file: '%s'.\n", shown_name(script_name).c_str());
     end_run(ExitCode::refused);

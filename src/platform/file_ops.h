@@ -24,5 +24,6 @@ long process_number();
 /// hang-up). The handler ends the run itself, with end_interrupted_run.
 void on_interruption(void (*handler)(int));
 
-/// Ends the run as the interruption number (handed to the handler) ends it by default.
-[[noreturn]] void end_interrupted_run(int number);
+/// Ends the run as the interruption number (handed to the handler) ends it by default: on a
+/// POSIX system the signal comes again as soon as the handler returns, on Windows at once.
+void end_interrupted_run(int number);

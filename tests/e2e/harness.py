@@ -1,18 +1,56 @@
 """Runs the real plottex binary the way a batch job does: in a fresh directory, with no
 controlling terminal (a new session), given standard input bytes, and keeps everything it did."""
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import unittest
 
 BINARY = None  # set by run.py
+# Set by run.py for a Windows .exe, which runs under wine: its standard streams are in text
+# mode (every "\n" goes out as CR LF) and a directory lists its names in the order Windows
+# gives them.
+WINDOWS = False
 
 BANNER = (b"\n   PLOTTEX :  ASCII to Script File Conversion Utility   V2.1   06-01-91"
           b"\n   Copyright (C) 1991 The plottex developers"
           b"\n   All rights reserved.  'plottex -h' for help\n\n")
 
 PINNED_ENV = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "TERM": "xterm"}
+
+
+def use_windows_binary():
+    """Runs BINARY through wine from now on, in the prefix and server the caller set up."""
+    global WINDOWS
+    WINDOWS = True
+    for name in ("WINEPREFIX", "WINEDEBUG", "HOME"):
+        if name in os.environ:
+            PINNED_ENV[name] = os.environ[name]
+
+
+def command(*args):
+    """The command line that runs the program with args."""
+    return [shutil.which("wine", path=PINNED_ENV["PATH"]), BINARY, *args] if WINDOWS else [BINARY, *args]
+
+
+def skip_on_windows(reason):
+    """Marks a test that needs a POSIX means (rlimits, signals, modes, links) as Linux only."""
+    return unittest.skipIf(WINDOWS, "on Windows: " + reason)
+
+
+def listing(directory):
+    """The names of directory in the order the program's system lists them: as readdir gives
+    them, or on Windows (NTFS, and wine) by name, letter case ignored."""
+    names = os.listdir(directory)
+    return sorted(names, key=str.upper) if WINDOWS else names
+
+
+def from_text_mode(test, stream):
+    """A Windows stream as the Linux binary writes it: each CR LF as "\n", after checking that
+    no line feed went out without its carriage return."""
+    test.assertIsNone(re.search(rb"(?<!\r)\n", stream), stream)
+    return stream.replace(b"\r\n", b"\n")
 
 
 class Run:
@@ -105,10 +143,13 @@ class PlottexTest(unittest.TestCase):
 
     def run_plottex(self, *args, stdin=b"", cwd=None, timeout=30, preexec_fn=None):
         refuse_temporary_paths(args)
-        proc = subprocess.run([BINARY, *args], input=stdin, capture_output=True,
+        proc = subprocess.run(command(*args), input=stdin, capture_output=True,
                               cwd=cwd or self.dir, env=PINNED_ENV, timeout=timeout,
                               start_new_session=True, preexec_fn=preexec_fn)
-        return Run(proc.returncode, proc.stdout, proc.stderr, self.files())
+        out, err = proc.stdout, proc.stderr
+        if WINDOWS:
+            out, err = from_text_mode(self, out), from_text_mode(self, err)
+        return Run(proc.returncode, out, err, self.files())
 
     def assertOutput(self, run, body, code, err=b""):
         """The whole stdout is the banner followed by body; stderr and the exit code as given."""

@@ -4,7 +4,8 @@ Usage: run.py BINARY NAME  (NAME is a test_*.py module of this folder without .p
                             MODULE.CLASS for one test class of it)
        run.py --list       (one line per test class: its label, fast or slow, and MODULE.CLASS)
 
-Exits with 77 when every test it ran was skipped, so that ctest reports the entry as skipped.
+A BINARY ending in .exe runs under wine. Exits with 77 when every test it ran was skipped, so
+that ctest reports the entry as skipped.
 """
 import glob
 import importlib
@@ -61,6 +62,8 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     harness.BINARY = os.path.abspath(sys.argv[1])
+    if harness.BINARY.endswith(".exe"):
+        harness.use_windows_binary()
     suite = unittest.defaultTestLoader.loadTestsFromName(sys.argv[2])
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     if not result.wasSuccessful():

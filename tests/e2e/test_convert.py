@@ -1,7 +1,7 @@
 """Converting files with the initial settings: messages, beeps, exit codes and script bytes."""
 import os
 
-from harness import PlottexTest
+from harness import PlottexTest, skip_on_windows
 
 DONE = b"   ... completed.\n"
 ALL = b"All processing completed.\n"
@@ -119,6 +119,7 @@ class ConvertTest(PlottexTest):
         self.assertEqual(run.files["PTS.SCR"],
                          b"PLINE\r\n5.000,6.000\r\n7.000,8.000\r\n1.000,2.000\r\n\r\n")
 
+    @skip_on_windows("no limit on the file size (RLIMIT_FSIZE)")
     def test_write_failure_is_reported_not_completed(self):
         self.write("pts.txt", "123456.789,987654.321\n" * 20000)
         import resource

@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import PlottexTest
+from harness import PlottexTest, skip_on_windows
 
 
 def processing(name):
@@ -76,6 +76,7 @@ class InputFaultTest(FileModeTest):
                 self.assertOutput(run, not_there(shown), 2)
                 self.assertEqual(set(run.files), {"pipe.txt"})
 
+    @skip_on_windows("runs the program as another user (setuid)")
     def test_unreadable_input_is_not_there(self):
         self.write("pts.txt", "1 2\n")
         os.chmod(self.dir, 0o777)
@@ -86,6 +87,7 @@ class InputFaultTest(FileModeTest):
 
 
 class StandardStreamTest(PlottexTest):
+    @skip_on_windows("closing descriptors before the program starts is a POSIX means")
     def test_closed_standard_streams_never_receive_the_script(self):
         # With 0 and 1 closed the input would take descriptor 0 and the script 1, where the
         # buffered messages would then be written.
@@ -120,6 +122,7 @@ class ScriptNameFaultTest(FileModeTest):
                           err=b"   Error: File exists\n")
         self.assertEqual(os.listdir(os.path.join(self.dir, "sub")), [])
 
+    @skip_on_windows("runs the program as another user (setuid)")
     def test_unreadable_existing_script_is_not_overwritten(self):
         # The existence test cannot open it, so the job goes on to create: that must fail.
         self.write("pts.txt", "1 2\n")
@@ -131,6 +134,7 @@ class ScriptNameFaultTest(FileModeTest):
                           err=b"   Error: File exists\n")
         self.assertEqual(run.files["PTS.SCR"], b"someone's script")
 
+    @skip_on_windows("runs the program as another user (setuid)")
     def test_directory_not_writable(self):
         self.write("pts.txt", "1 2\n")
         os.chmod(self.dir, 0o555)

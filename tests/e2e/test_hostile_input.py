@@ -88,13 +88,16 @@ class HostileInputTest(PlottexTest):
         usage_file = os.path.join(self.dir, "usage")
         with open(os.path.join(self.dir, "out"), "wb+") as out, \
                 open(os.path.join(self.dir, "err"), "wb+") as err:
-            code = subprocess.run([sys.executable, "-c", MEASURE, usage_file, harness.BINARY,
-                                   *options, "pts.txt"], cwd=self.dir, env=harness.PINNED_ENV,
+            code = subprocess.run([sys.executable, "-c", MEASURE, usage_file,
+                                   *harness.command(*options, "pts.txt")], cwd=self.dir, env=harness.PINNED_ENV,
                                   stdin=subprocess.DEVNULL, stdout=out, stderr=err,
                                   start_new_session=True, timeout=300).returncode
             out.seek(0)
             err.seek(0)
             output, errors = out.read(), err.read()
+            if harness.WINDOWS:
+                output = harness.from_text_mode(self, output)
+                errors = harness.from_text_mode(self, errors)
         with open(usage_file) as f:
             peak_kb = int(f.read())
         flags = "".join(options)
@@ -162,6 +165,7 @@ class HostileInputTest(PlottexTest):
         # One token of two megabytes: every piece is a lone number, reported and passed over.
         self.convert(b"7" * 2_000_000 + b" 8\n", "-i")
 
+    @harness.skip_on_windows("the peak memory measured would be wine's")
     def test_ten_million_lines_in_flat_memory(self):
         small = self.convert(b"1.5,-2.25\n" * 1000)
         lines = 10_000_000
@@ -171,6 +175,7 @@ class HostileInputTest(PlottexTest):
 
 
 class HostileCommandLineTest(PlottexTest):
+    @harness.skip_on_windows("a command line holds at most 32767 characters")
     def test_more_arguments_than_a_short_counts(self):
         self.write("pts.txt", "1 2\n")
         run = self.run_plottex(*["-p"] * 40_000, "pts.txt")

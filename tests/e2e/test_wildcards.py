@@ -2,7 +2,7 @@
 nothing) into the names of the matching files, in directory order."""
 import os
 
-from harness import PlottexTest
+from harness import PlottexTest, listing
 from test_convert import ALL, DONE, processing
 
 
@@ -18,7 +18,7 @@ class WildcardTest(PlottexTest):
 
     def matches(self, directory, names):
         """The names in the order the directory lists them."""
-        return [n for n in os.listdir(os.path.join(self.dir, directory)) if n in names]
+        return [n for n in listing(os.path.join(self.dir, directory)) if n in names]
 
     def test_pattern_converts_every_match_in_directory_order(self):
         run = self.run_plottex("*.TXT")

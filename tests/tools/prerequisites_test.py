@@ -96,7 +96,7 @@ class PrerequisitesTest(unittest.TestCase):
     def test_unknown_set(self):
         proc, calls = self.run_script("everything")
         self.assertEqual((proc.returncode, calls, proc.stderr),
-                         (2, [], b"usage: tools/prerequisites [ci]\n"))
+                         (2, [], b"usage: tools/prerequisites [ci|windows]\n"))
 
     def test_readme_commands_and_ci_install_through_it(self):
         with open(os.path.join(SOURCE_DIR, "README.md")) as f:

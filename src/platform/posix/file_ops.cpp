@@ -5,8 +5,6 @@
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 
 bool name_taken(const std::string& path) {
   struct stat info;
@@ -40,6 +38,5 @@ void on_interruption(void (*handler)(int)) {
 
 void end_interrupted_run(int number) {
   std::signal(number, SIG_DFL);
-  raise(number);
-  std::_Exit(128 + number);
+  raise(number);  // blocked while its handler runs: it ends the run when the handler returns
 }

@@ -6,7 +6,7 @@
 #include "platform/terminal.h"
 #include "platform/windows/console_handles.h"
 #include "window_kit/cp437.h"
-#include "window_kit/screen_display.h"
+#include "window_kit/terminal_display.h"
 
 void fill_console_cells(const TextScreen& screen, CHAR_INFO* cells) {
   for (int row = 0; row < k_screen_rows; ++row) {
