@@ -10,9 +10,11 @@ file(GLOB PLOTTEX_UNIT_TESTS CONFIGURE_DEPENDS support/*.cpp platform/*_test.cpp
      platform/windows/*_test.cpp window_kit/*_test.cpp window_kit/windows/*_test.cpp
      convert/*_test.cpp screens/*_test.cpp cli/*_test.cpp)
 # Symbolic links, which the expansion fixture makes, are for privileged users only on Windows;
-# the parallel conversion's test runs each conversion in a forked child.
+# the parallel conversion's test runs each conversion in a forked child, and the interruption
+# test sends POSIX signals.
 list(REMOVE_ITEM PLOTTEX_UNIT_TESTS ${CMAKE_CURRENT_SOURCE_DIR}/cli/expansion_test.cpp
-     ${CMAKE_CURRENT_SOURCE_DIR}/convert/parallel_conversion_test.cpp)
+     ${CMAKE_CURRENT_SOURCE_DIR}/convert/parallel_conversion_test.cpp
+     ${CMAKE_CURRENT_SOURCE_DIR}/convert/convert_interrupt_test.cpp)
 add_executable(plottex_tests ${PLOTTEX_UNIT_TESTS})
 target_include_directories(plottex_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(plottex_tests PRIVATE plottex_core plottex_warnings gtest gtest_main)

@@ -1,7 +1,5 @@
 #include "platform/exit.h"
 
-#include <unistd.h>
-#include <csignal>
 #include <cstdlib>
 
 #include "platform/console.h"
@@ -40,11 +38,5 @@ void end_run(ExitCode code) {
 
 void end_run_by_signal(int signal_number) {
   finish_run();
-  std::signal(signal_number, SIG_DFL);
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, signal_number);
-  sigprocmask(SIG_UNBLOCK, &signals, nullptr);
-  raise(signal_number);
-  _exit(128 + signal_number);  // only if the signal did not end the process
+  die_of_signal(signal_number);
 }

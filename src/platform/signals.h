@@ -22,5 +22,9 @@ inline int held_signal() {
   return held_signal_number;
 }
 
+/// Ends the process as the signal ends it without a handler (on Windows: as Ctrl-C ends a
+/// console program). For end_run_by_signal, after the run is finished.
+[[noreturn]] void die_of_signal(int signal_number);
+
 /// Stops holding; a signal noted meanwhile ends the run now (end_run_by_signal).
 void release_terminating_signals();

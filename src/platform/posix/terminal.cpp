@@ -154,10 +154,6 @@ bool terminal_can_draw() {
   return terminal_fd() >= 0 && terminal_type_can_draw(std::getenv("TERM"));
 }
 
-bool terminal_type_can_draw(const char* type) {
-  return type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
-}
-
 void terminal_set_redraw_hook(RedrawHook hook) {
   redraw_hook = hook;
 }

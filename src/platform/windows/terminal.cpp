@@ -112,7 +112,13 @@ void terminal_restore() {
   }
 }
 
-// A Windows program is never stopped and continued as a POSIX job is.
-void terminal_set_resume_hook(ResumeHook) {}
+bool terminal_can_draw() {
+  return console_output() !=
+         INVALID_HANDLE_VALUE;  // a console is a grid of cells; TERM is not asked
+}
 
-void terminal_check_resumed() {}
+// A Windows program is never stopped and continued as a POSIX job is, and the kit's screen
+// buffer keeps its 80 x 25 cells whatever the window's size.
+void terminal_set_redraw_hook(RedrawHook) {}
+
+void terminal_check_redraw() {}

@@ -1,5 +1,6 @@
 #include "platform/signals.h"
 
+#include <unistd.h>
 #include <cstring>
 
 #include "platform/exit.h"
@@ -48,4 +49,14 @@ void hold_terminating_signals() {
 void release_terminating_signals() {
   holding = 0;
   if (int signal_number = held_signal_number) end_run_by_signal(signal_number);
+}
+
+void die_of_signal(int signal_number) {
+  std::signal(signal_number, SIG_DFL);
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, signal_number);
+  sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+  raise(signal_number);
+  _exit(128 + signal_number);  // only if the signal did not end the process
 }

@@ -1,0 +1,51 @@
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "platform/exit.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+
+volatile std::sig_atomic_t held_signal_number = 0;
+
+namespace {
+
+volatile std::sig_atomic_t holding = 0;
+
+// Ctrl-C, Ctrl-Break and a termination request. Windows knows no broken-pipe or file-size
+// signal: a failed write fails where it is made.
+constexpr int k_terminating_signals[] = {SIGINT, SIGBREAK, SIGTERM};
+
+void on_terminating_signal(int signal_number) {
+  // The C library resets the handler before it calls it.
+  std::signal(signal_number, on_terminating_signal);
+  if (holding) {
+    if (held_signal_number == 0) held_signal_number = signal_number;
+    return;
+  }
+  terminal_restore();
+  die_of_signal(signal_number);
+}
+
+}  // namespace
+
+void signals_init() {
+  for (int signal_number : k_terminating_signals) {
+    if (std::signal(signal_number, on_terminating_signal) == SIG_IGN) {
+      std::signal(signal_number, SIG_IGN);  // keep what the parent asked for
+    }
+  }
+}
+
+void hold_terminating_signals() {
+  holding = 1;
+}
+
+void release_terminating_signals() {
+  holding = 0;
+  if (int signal_number = held_signal_number) end_run_by_signal(signal_number);
+}
+
+void die_of_signal(int) {
+  std::_Exit(static_cast<int>(STATUS_CONTROL_C_EXIT));
+}
