@@ -153,6 +153,7 @@ class DriverTest(PlottexTest):
         self.assertOutput(run, processing(b"MY/DATA.TXT") + DONE + ALL, 0)
         self.assertIn("DATA.SCR", run.files)
 
+    @skip_on_windows("/proc/self/cwd is Linux's")
     def test_switch_alone_lets_a_slash_name_through(self):
         self.write("x.txt", "1 2\n")
         # An absolute name of the file that holds no '-', whatever the temporary folder is
