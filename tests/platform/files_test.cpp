@@ -39,6 +39,9 @@ TEST(ResolvePath, ExactNameWinsOverOtherCase) {
 // A directory is listed once and then followed: what other programs make, rename or remove in
 // it after a lookup must show in the next one.
 TEST(ResolvePath, SeesChangesAfterALookup) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows finds a name in any case itself; resolve_path keeps it as typed";
+#endif
   ScopedTempDir dir;
   namespace fs = std::filesystem;
   EXPECT_EQ(resolve_path("NEW.TXT"), "NEW.TXT");
@@ -67,6 +70,9 @@ TEST(ResolvePath, SeesChangesAfterALookup) {
 }
 
 TEST(ResolvePath, ManyDirectories) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows finds a name in any case itself; resolve_path keeps it as typed";
+#endif
   ScopedTempDir dir;
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 20; ++i) {
