@@ -1,6 +1,10 @@
 # Installation layout and the Debian package: `cmake --install` puts the programs in bin/, their
 # manual pages in share/man/man1/ and the documentation in share/doc/plottex/; `cpack -G DEB`
 # (or the `package` target) wraps the same tree.
+if(WIN32)
+  include(cmake/windows_package.cmake)
+  return()
+endif()
 include(GNUInstallDirs)
 
 # The project has no public site yet; a packager sets the real one with -DPLOTTEX_HOMEPAGE=...

@@ -37,3 +37,8 @@ foreach(test_name test_convert test_examples test_faults test_hostile_input test
                    $<TARGET_FILE:plottex> ${test_name})
   set_tests_properties(e2e.${test_name} PROPERTIES SKIP_RETURN_CODE 77)
 endforeach()
+
+# The zip of the Windows package, unpacked and used.
+add_test(NAME package.zip
+         COMMAND ${PLOTTEX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/package/windows_zip_test.py
+                 ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_OBJDUMP})
