@@ -1,6 +1,9 @@
 """What only the Windows build does: the command line split by the program itself, and the
 devices that every directory holds. Runs against a Windows .exe only."""
+import os
+import subprocess
 import unittest
+import xml.etree.ElementTree as ET
 
 import harness
 from harness import PlottexTest
@@ -31,3 +34,26 @@ class WindowsTest(PlottexTest):
         run = self.run_plottex("sub\\pts.txt")
         self.assertOutput(run, processing(b"SUB\\PTS.TXT") + DONE + ALL, 0)
         self.assertEqual(run.files["PTS.SCR"], b"PLINE\r\n1.000,2.000\r\n\r\n")
+
+    def run_preview(self, *args):
+        preview = os.path.join(os.path.dirname(harness.BINARY), "plottex-preview.exe")
+        proc = subprocess.run([harness.command()[0], preview, *args], capture_output=True,
+                              cwd=self.dir, env=harness.PINNED_ENV, timeout=60,
+                              start_new_session=True)
+        return proc.returncode, proc.stdout, proc.stderr
+
+    def test_preview_draws_the_script_and_never_replaces(self):
+        self.write("pts.txt", "1,2\n3 4\n5,0\n")
+        self.assertEqual(self.run_plottex("pts.txt").code, 0)
+        self.assertEqual(self.run_preview("PTS.SCR", "out.svg"), (0, b"", b""))
+        picture = ET.fromstring(self.read("out.svg"))
+        self.assertTrue(picture.find("{http://www.w3.org/2000/svg}title").text
+                        .startswith("PTS.SCR: 3 vertices"))
+        self.assertEqual(sorted(self.files()), ["PTS.SCR", "out.svg", "pts.txt"])  # no temporary
+        code, _, err = self.run_preview("pts.scr", "out.svg")
+        self.assertEqual((code, err), (1, b"plottex-preview: out.svg: file exists; will not "
+                                          b"overwrite it\n"))
+        code, _, err = self.run_preview("PTS.SCR", "nul.svg")  # a device is taken too
+        self.assertEqual(code, 1, err)
+        code, out, _ = self.run_preview("PTS.SCR")
+        self.assertEqual((code, out), (0, self.read("out.svg")))
