@@ -1,8 +1,8 @@
 // Any bytes as an input file, read in pieces through reads of any sizes, some cut short by a
-// signal: the pieces put together are the file with its carriage returns dropped and cut at
-// its first Ctrl-Z; each piece holds at most the asked length and ends with its only newline,
-// unless it is full or the last; a rewind reads the same pieces again; a disk that fails part
-// way gives a part of the text and keeps the failure.
+// signal: the pieces put together are the file with its carriage returns dropped, a leading
+// byte-order mark dropped and cut at its first Ctrl-Z; each piece holds at most the asked
+// length and ends with its only newline, unless it is full or the last; a rewind reads the same
+// pieces again; a disk that fails part way gives a part of the text and keeps the failure.
 
 #include <algorithm>
 #include <cerrno>
@@ -64,6 +64,8 @@ std::string expected_text(std::string_view content) {
     if (c == 0x1A) break;
     if (c != '\r') text += c;
   }
+  // A UTF-8 byte-order mark at the start of the text is no part of it.
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   return text;
 }
 

@@ -100,6 +100,10 @@ bool TextInput::next_piece_at_refill(std::string_view& piece, size_t max_length)
   if (at_start_) {
     fill_to(3);
     at_start_ = false;
+    if (error_ != 0 && end_ - begin_ < 3) {
+      begin_ = end_;  // a read error before a mark could be told from text: nothing was read
+      return false;
+    }
     begin_ += byte_order_mark_length(buffer_ + begin_, end_ - begin_);
   }
   fill_to(max_length);

@@ -109,6 +109,16 @@ TEST(TextInput, ReadErrorCutsNoLine) {
     EXPECT_EQ(pieces("1 2\n3 4\n", 134, &error), c.expected) << c.read_size << " " << c.good_reads;
     EXPECT_EQ(error, EIO);
   }
+  // A failure before three bytes are in, where a byte-order mark might be, gives no text at all,
+  // not even a full piece of a short length.
+  read_size = 2;
+  good_reads = 1;
+  int error = 0;
+  EXPECT_EQ(pieces("\xEF\xBB\xBF"
+                   "1\n",
+                   2, &error),
+            Pieces{});
+  EXPECT_EQ(error, EIO);
 }
 
 TEST(TextInput, LongInputAcrossBufferRefills) {
