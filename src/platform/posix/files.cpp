@@ -212,13 +212,6 @@ int open_for_reading(const std::string& path) {
   return fd;
 }
 
-bool regular_file_readable(const std::string& path) {
-  int fd = open_for_reading(path);
-  if (fd < 0) return false;
-  sys.close(fd);
-  return true;
-}
-
 int create_new_file(const std::string& path) {
   return sys.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }

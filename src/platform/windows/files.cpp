@@ -50,13 +50,6 @@ long long file_size(int fd) {
   return static_cast<long long>(size.QuadPart);
 }
 
-bool regular_file_readable(const std::string& path) {
-  int fd = open_for_reading(path);
-  if (fd < 0) return false;
-  sys.close(fd);
-  return true;
-}
-
 int create_new_file(const std::string& path) {
   if (is_device_name(path)) {
     errno = EEXIST;  // the device is there, in every directory

@@ -14,8 +14,11 @@
 // guess ("Invalid argument" for a full disk).
 namespace {
 
+// The descriptor's handle; INVALID_HANDLE_VALUE, with errno EBADF, for a descriptor not open.
 HANDLE handle_of(int fd) {
-  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (handle == INVALID_HANDLE_VALUE) errno = EBADF;
+  return handle;
 }
 
 int fail_with_last_error() {
@@ -28,10 +31,7 @@ constexpr size_t k_max_transfer = size_t{1} << 30;
 
 ssize_t read_file(int fd, void* buffer, size_t count) {
   HANDLE handle = handle_of(fd);
-  if (handle == INVALID_HANDLE_VALUE) {
-    errno = EBADF;
-    return -1;
-  }
+  if (handle == INVALID_HANDLE_VALUE) return -1;
   DWORD got = 0;
   DWORD wanted = static_cast<DWORD>(count < k_max_transfer ? count : k_max_transfer);
   if (!ReadFile(handle, buffer, wanted, &got, nullptr)) {
@@ -45,10 +45,7 @@ ssize_t read_file(int fd, void* buffer, size_t count) {
 
 ssize_t write_file(int fd, const void* buffer, size_t count) {
   HANDLE handle = handle_of(fd);
-  if (handle == INVALID_HANDLE_VALUE) {
-    errno = EBADF;
-    return -1;
-  }
+  if (handle == INVALID_HANDLE_VALUE) return -1;
   DWORD written = 0;
   DWORD wanted = static_cast<DWORD>(count < k_max_transfer ? count : k_max_transfer);
   if (!WriteFile(handle, buffer, wanted, &written, nullptr)) return fail_with_last_error();
@@ -90,10 +87,7 @@ off_t seek_file(int fd, off_t offset, int whence) {
   distance.QuadPart = offset;
   LARGE_INTEGER position;
   DWORD method = whence == SEEK_SET ? FILE_BEGIN : whence == SEEK_CUR ? FILE_CURRENT : FILE_END;
-  if (handle == INVALID_HANDLE_VALUE) {
-    errno = EBADF;
-    return -1;
-  }
+  if (handle == INVALID_HANDLE_VALUE) return -1;
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     errno = ESPIPE;  // a pipe or a device has no position to go back to
     return -1;
