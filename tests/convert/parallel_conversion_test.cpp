@@ -12,12 +12,15 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 
 #include "convert/convert_job.h"
 #include "platform/exit.h"
 #include "platform/sys.h"
+#include "support/capture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -202,6 +205,33 @@ TEST(ParallelConversion, SameScriptsAndMessagesAsOneThread) {
   EXPECT_GT(completed, runs / 4);
   EXPECT_LT(completed, runs * 3 / 4);
   EXPECT_GT(several_writes, 4) << several_writes;
+}
+
+// The threads of this process, or -1 where the system does not tell them.
+int thread_count() {
+  std::error_code error;
+  std::filesystem::directory_iterator tasks("/proc/self/task", error);
+  if (error) return -1;
+  return static_cast<int>(std::distance(tasks, std::filesystem::directory_iterator()));
+}
+
+TEST(ParallelConversion, NoWorkerOutlivesTheConversion) {
+  if (thread_count() < 0) GTEST_SKIP() << "no /proc/self/task to count threads in";
+  int threads_before = thread_count();
+  ScopedTempDir dir;
+  CapturedConsole console;
+  std::string input;
+  for (int line = 0; line < 2000; ++line) input += std::to_string(line) + " 1\n";
+  dir.write("IN.TXT", input);
+  const ParallelTuning four_workers{4, 256, 256, 0};
+  const ParallelTuning* previous = set_parallel_tuning(&four_workers);
+  ConversionSettings settings;
+  settings.scale_mode = 'X';  // the pre-pass runs on workers too
+  convert_file("IN.TXT", settings);
+  set_parallel_tuning(previous);
+  EXPECT_EQ(thread_count(), threads_before);
+  EXPECT_EQ(dir.read("IN.SCR").substr(0, 39), "PLINE\r\n0.000,1999.000\r\n1.000,1999.000\r\n");
+  EXPECT_EQ(console.out_, "Processing 'IN.TXT' . . . .\n   ... completed.\n");
 }
 
 }  // namespace
