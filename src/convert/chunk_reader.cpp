@@ -46,6 +46,8 @@ size_t read_chunk(ChunkSource& source, char* text, size_t capacity, size_t targe
   if (source.at_start) {
     length = fill_text(source, text, capacity, length, 3);
     source.at_start = false;
+    // A read error before a mark could be told from text: nothing was read.
+    if (source.error != 0 && length < 3) length = 0;
     size_t mark = byte_order_mark_length(text, length);
     std::memmove(text, text + mark, length - mark);
     length -= mark;

@@ -4,20 +4,48 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "platform/sys.h"
 #include "platform/text_input.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+// A disk that fails at a byte of the file (or never, at -1): the read that reaches it stops
+// short there, the next one fails.
+off_t failing_offset = -1;
+ssize_t read_failing_at_offset(int fd, void* buffer, size_t count) {
+  off_t at = ::lseek(fd, 0, SEEK_CUR);
+  if (failing_offset >= 0 && at >= failing_offset) {
+    errno = EIO;
+    return -1;
+  }
+  if (failing_offset >= 0 && at + static_cast<off_t>(count) > failing_offset) {
+    count = static_cast<size_t>(failing_offset - at);
+  }
+  return ::read(fd, buffer, count);
+}
+
+struct FailingDisk {
+  explicit FailingDisk(off_t offset) {
+    failing_offset = offset;
+    sys.read = read_failing_at_offset;
+  }
+  ~FailingDisk() { sys = saved; }
+  SysCalls saved = sys;
+};
+
+// The pieces, and "error" after them when the input ended in a read error.
 std::vector<std::string> pieces_of_text_input(const std::string& path) {
   TextInput input;
   input.attach(::open(path.c_str(), O_RDONLY));
   std::vector<std::string> pieces;
   std::string_view piece;
   while (input.next_piece(piece, k_max_piece_length)) pieces.emplace_back(piece);
+  if (input.error() != 0) pieces.emplace_back("error");
   return pieces;
 }
 
@@ -37,11 +65,12 @@ std::vector<std::string> pieces_of_chunks(const std::string& path, size_t target
     }
   }
   ::close(source.fd);
+  if (source.error != 0) pieces.emplace_back("error");
   return pieces;
 }
 
-// Cut into chunks of any size and read in reads of any size, an input gives exactly the pieces
-// the one-thread reader gives.
+// Cut into chunks of any size and read in reads of any size, also when a read fails anywhere,
+// an input gives exactly the pieces the one-thread reader gives.
 TEST(ReadChunk, PiecesAreThoseOfTheOneThreadReader) {
   const std::string long_line = std::string(300, '7') + "\n";
   const std::string mark = "\xEF\xBB\xBF";  // a UTF-8 byte-order mark
@@ -50,6 +79,7 @@ TEST(ReadChunk, PiecesAreThoseOfTheOneThreadReader) {
     std::string bytes;
   } cases[] = {
       {"lines", "1 2\n3 4\n\n5 6\n"},
+      {"short_first_lines", "7\n\n1 2\n"},
       {"no_final_newline", "1 2\n3 4"},
       {"crs_anywhere", "1\r 2\r\n\r\r3,4\r\n5\r"},
       {"ctrl_z_ends_it", "1 2\n3 \x1a 4\n5 6\n"},
@@ -68,11 +98,15 @@ TEST(ReadChunk, PiecesAreThoseOfTheOneThreadReader) {
   for (const auto& c : cases) {
     ScopedTempDir dir;
     dir.write("in.txt", c.bytes);
-    std::vector<std::string> expected = pieces_of_text_input("in.txt");
-    for (size_t target : {1, 2, 7, 134, 135, 1000}) {
-      for (size_t read_bytes : {1, 3, 65536}) {
-        EXPECT_EQ(pieces_of_chunks("in.txt", target, read_bytes), expected)
-            << c.name << " chunks of " << target << ", reads of " << read_bytes;
+    for (off_t failing_at : {-1, 0, 1, 2, 3, 4, 6, 140, 300}) {
+      FailingDisk disk(failing_at);
+      std::vector<std::string> expected = pieces_of_text_input("in.txt");
+      for (size_t target : {1, 2, 7, 134, 135, 1000}) {
+        for (size_t read_bytes : {1, 3, 65536}) {
+          EXPECT_EQ(pieces_of_chunks("in.txt", target, read_bytes), expected)
+              << c.name << " chunks of " << target << ", reads of " << read_bytes << ", failing at "
+              << failing_at;
+        }
       }
     }
   }
