@@ -31,7 +31,7 @@ gtest_discover_tests(plottex_preview_tests DISCOVERY_TIMEOUT 120)
 # Windows facts (CR LF on the standard streams, the listing order) and skips what needs POSIX.
 find_program(PLOTTEX_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 foreach(test_name test_convert test_examples test_faults test_hostile_input test_options
-        test_wildcards test_windows test_windows_console)
+        test_preview test_wildcards test_windows test_windows_console)
   add_test(NAME e2e.${test_name}
            COMMAND ${PLOTTEX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
                    $<TARGET_FILE:plottex> ${test_name})

@@ -31,7 +31,9 @@ def use_windows_binary():
 
 def command(*args):
     """The command line that runs the program with args."""
-    return [shutil.which("wine", path=PINNED_ENV["PATH"]), BINARY, *args] if WINDOWS else [BINARY, *args]
+    if WINDOWS:
+        return [shutil.which("wine", path=PINNED_ENV["PATH"]), BINARY, *args]
+    return [BINARY, *args]
 
 
 def skip_on_windows(reason):

@@ -89,7 +89,8 @@ class HostileInputTest(PlottexTest):
         with open(os.path.join(self.dir, "out"), "wb+") as out, \
                 open(os.path.join(self.dir, "err"), "wb+") as err:
             code = subprocess.run([sys.executable, "-c", MEASURE, usage_file,
-                                   *harness.command(*options, "pts.txt")], cwd=self.dir, env=harness.PINNED_ENV,
+                                   *harness.command(*options, "pts.txt")],
+                                  cwd=self.dir, env=harness.PINNED_ENV,
                                   stdin=subprocess.DEVNULL, stdout=out, stderr=err,
                                   start_new_session=True, timeout=300).returncode
             out.seek(0)

@@ -11,7 +11,7 @@ import unittest
 import xml.etree.ElementTree as ET
 
 import harness
-from harness import PINNED_ENV, PlottexTest
+from harness import PINNED_ENV, PlottexTest, skip_on_windows
 
 SVG = "{http://www.w3.org/2000/svg}"
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -20,7 +20,16 @@ POINTS_3D = [(1, 2, 3), (-3.25, 0.5, -1), (10, 20, 0.25)]
 
 
 def preview_binary():
+    if harness.WINDOWS:
+        return os.path.join(os.path.dirname(harness.BINARY), "plottex-preview.exe")
     return os.path.join(os.path.dirname(harness.BINARY), "plottex-preview")
+
+
+def preview_command(*args):
+    """The command line that runs plottex-preview with args (under wine for a .exe)."""
+    if harness.WINDOWS:
+        return [harness.command()[0], preview_binary(), *args]
+    return [preview_binary(), *args]
 
 
 def point_line(point):
@@ -80,7 +89,7 @@ class Picture:
 
 class PreviewTest(PlottexTest):
     def run_preview(self, *args):
-        proc = subprocess.run([preview_binary(), *args], capture_output=True, cwd=self.dir,
+        proc = subprocess.run(preview_command(*args), capture_output=True, cwd=self.dir,
                               env=PINNED_ENV, timeout=60, start_new_session=True)
         return harness.Run(proc.returncode, proc.stdout, proc.stderr, self.files())
 
@@ -210,11 +219,16 @@ class RoundTripTest(PreviewTest):
 
     def test_script_name_in_any_letter_case(self):
         self.write("PTS.SCR", script_of("P", POINTS_2D))
-        self.assertTrue(self.preview("pts.scr").title.startswith("PTS.SCR: "))
+        # Windows finds the name itself, in any case, and the picture keeps it as typed.
+        shown = "pts.scr: " if harness.WINDOWS else "PTS.SCR: "
+        self.assertTrue(self.preview("pts.scr").title.startswith(shown))
         os.remove(os.path.join(self.dir, "out.svg"))
+        if harness.WINDOWS:
+            return  # a backslash separates folders there: no name holds one
         self.write("a\\b.scr", script_of("N", POINTS_2D))  # a name as typed comes first
         self.assertTrue(self.preview("a\\b.scr").title.startswith("a\\b.scr: 0 vertices, 4"))
 
+    @skip_on_windows("file names hold no control characters")
     def test_names_in_the_picture_are_escaped_and_printable(self):
         self.write("a&\x1b.scr", script_of("B", POINTS_2D[:1], block="<W&\u00e9>"))
         run = self.run_preview("a&\x1b.scr", "out.svg")
@@ -248,8 +262,10 @@ class RefusalTest(PreviewTest):
                                                b"the file"),
             ("t.scr", b"PLINE\n1,2\n", b"t.scr:1: PLINE record cut short by the end of the file"),
             ("t.scr", b"POINT\n1,2\n\n", b"t.scr:3: empty line outside a polyline"),
-            ("t\x1b[31m.scr", b"\x1b[2J\n", b"t?[31m.scr:1: unknown command '?[2J'"),
         ]
+        if not harness.WINDOWS:  # Windows file names hold no control characters
+            cases.append(("t\x1b[31m.scr", b"\x1b[2J\n",
+                          b"t?[31m.scr:1: unknown command '?[2J'"))
         for name, script, message in cases:
             with self.subTest(script=script):
                 self.write(name, script)
@@ -263,8 +279,11 @@ class RefusalTest(PreviewTest):
     def test_existing_svg_is_never_replaced(self):
         self.write("t.scr", script_of("P", POINTS_2D))
         self.write("out.svg", "precious")
-        os.symlink("nowhere", os.path.join(self.dir, "link.svg"))
-        for target in ("out.svg", "link.svg", "t.scr"):
+        targets = ["out.svg", "t.scr"]
+        if not harness.WINDOWS:  # wine shows a dangling link of the Linux side as no file
+            os.symlink("nowhere", os.path.join(self.dir, "link.svg"))
+            targets.append("link.svg")
+        for target in targets:
             before = self.files()
             run = self.run_preview("t.scr", target)
             self.assertRefused(run, 1, b"plottex-preview: " + target.encode() +
@@ -283,10 +302,11 @@ class RefusalTest(PreviewTest):
                            b"directory\n")
         self.assertEqual(sorted(self.files()), ["t.scr"])
 
+    @skip_on_windows("sends a POSIX signal")
     def test_interrupted_run_leaves_no_file(self):
         points = [(i, i % 1000) for i in range(1000000)]
         self.write("big.scr", script_of("P", points))
-        proc = subprocess.Popen([preview_binary(), "big.scr", "out.svg"], cwd=self.dir,
+        proc = subprocess.Popen(preview_command("big.scr", "out.svg"), cwd=self.dir,
                                 env=PINNED_ENV, start_new_session=True,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 60
