@@ -3,6 +3,7 @@
 // Windows hands over the command line as one text for the program to split.
 
 #include <string>
+#include <vector>
 
 struct SystemCommandLine {
   std::string program;    // the program's path
@@ -12,3 +13,9 @@ struct SystemCommandLine {
 /// Fills line and returns true where the system hands the command line over as one text;
 /// returns false where the arguments arrive split (argv is then the arguments).
 bool system_command_line(SystemCommandLine& line);
+
+/// The program's arguments split by the system's usual rules, in UTF-8, the program's path
+/// first: argv itself on a POSIX system; on Windows the command line as Windows programs split
+/// it (CommandLineToArgvW), since argv there is in the ANSI code page. For programs other than
+/// plottex, which splits its command line itself.
+std::vector<std::string> system_arguments(int argc, char** argv);

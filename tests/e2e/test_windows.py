@@ -57,3 +57,7 @@ class WindowsTest(PlottexTest):
         self.assertEqual(code, 1, err)
         code, out, _ = self.run_preview("PTS.SCR")
         self.assertEqual((code, out), (0, self.read("out.svg")))
+        # A name beyond ASCII reaches it whole (not through the ANSI code page).
+        self.write("Niveau\u00e9.scr", self.read("PTS.SCR"))
+        self.assertEqual(self.run_preview("Niveau\u00e9.scr", "n.svg"), (0, b"", b""))
+        self.assertIn("<title>Niveau\u00e9.scr: 3 vertices".encode(), self.read("n.svg"))

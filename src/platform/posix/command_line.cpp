@@ -3,3 +3,7 @@
 bool system_command_line(SystemCommandLine&) {
   return false;  // the shell has split the arguments and expanded what it could
 }
+
+std::vector<std::string> system_arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
