@@ -23,6 +23,9 @@ class Pool {
 
  private:
   void work();
+  // Reads the next chunk into chunk and works on it; false (chunk given back) when the input
+  // has been read to its end.
+  bool work_on(Chunk* chunk);
   Chunk* take_free_chunk();
   void give_back(Chunk* chunk);
 
@@ -66,12 +69,13 @@ void Pool::start_workers() {
   with_signals_blocked(
       [](void* context) {
         Pool* pool = static_cast<Pool*>(context);
+        // The calling thread is a worker too, between its commits.
         try {
-          for (int i = 0; i < pool->plan_.workers; ++i) {
+          for (int i = 1; i < pool->plan_.workers; ++i) {
             pool->workers_.emplace_back([pool] { pool->work(); });
           }
         } catch (const std::system_error&) {
-          // The system gives no more threads: fewer workers do, or none (see commit_in_order).
+          // The system gives no more threads: fewer workers do, or the calling thread alone.
         }
       },
       this);
@@ -96,61 +100,63 @@ void Pool::give_back(Chunk* chunk) {
 
 void Pool::work() {
   while (Chunk* chunk = take_free_chunk()) {
-    bool taken = false;
-    {
-      std::lock_guard lock(read_mutex_);
-      if (!source_done_) {
-        chunk->length =
-            read_chunk(source_, chunk->text.get(), plan_.chunk_bytes + k_max_piece_length,
-                       plan_.chunk_bytes, chunk->last);
-        chunk->sequence = next_sequence_++;
-        source_done_ = chunk->last;
-        taken = true;
-      }
-    }
-    if (!taken) {
-      give_back(chunk);
-      return;
-    }
-    if (chunk->last) {
-      {
-        std::lock_guard lock(mutex_);
-        input_done_ = true;
-      }
-      chunk_free_.notify_all();
-    }
-    job_.work(*chunk);
-    bool awaited = false;
-    {
-      std::lock_guard lock(mutex_);
-      ready_[chunk->sequence % ready_.size()] = chunk;
-      awaited = chunk->sequence == awaited_;
-    }
-    if (awaited) chunk_ready_.notify_one();
+    if (!work_on(chunk)) return;
   }
 }
 
-void Pool::commit_in_order() {
-  if (workers_.empty()) {
-    // Not one thread could be started: this one works on every chunk itself.
-    Chunk& chunk = chunks_.front();
-    do {
-      chunk.length = read_chunk(source_, chunk.text.get(), plan_.chunk_bytes + k_max_piece_length,
-                                plan_.chunk_bytes, chunk.last);
-      job_.work(chunk);
-      job_.commit(chunk);
-    } while (!chunk.last);
-    return;
+bool Pool::work_on(Chunk* chunk) {
+  bool taken = false;
+  {
+    std::lock_guard lock(read_mutex_);
+    if (!source_done_) {
+      chunk->length = read_chunk(source_, chunk->text.get(), plan_.chunk_bytes + k_max_piece_length,
+                                 plan_.chunk_bytes, chunk->last);
+      chunk->sequence = next_sequence_++;
+      source_done_ = chunk->last;
+      taken = true;
+    }
   }
+  if (!taken) {
+    give_back(chunk);
+    return false;
+  }
+  if (chunk->last) {
+    {
+      std::lock_guard lock(mutex_);
+      input_done_ = true;
+    }
+    chunk_free_.notify_all();
+  }
+  job_.work(*chunk);
+  bool awaited = false;
+  {
+    std::lock_guard lock(mutex_);
+    ready_[chunk->sequence % ready_.size()] = chunk;
+    awaited = chunk->sequence == awaited_;
+  }
+  if (awaited) chunk_ready_.notify_one();
+  return true;
+}
+
+void Pool::commit_in_order() {
   for (uint64_t sequence = 0;; ++sequence) {
     Chunk* chunk = nullptr;
-    {
-      std::unique_lock lock(mutex_);
-      awaited_ = sequence;
-      Chunk*& slot = ready_[sequence % ready_.size()];
-      chunk_ready_.wait(lock, [&slot] { return slot != nullptr; });
-      chunk = slot;
-      slot = nullptr;
+    while (chunk == nullptr) {
+      Chunk* spare = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        awaited_ = sequence;
+        Chunk*& slot = ready_[sequence % ready_.size()];
+        if (slot == nullptr && !input_done_ && !free_.empty()) {
+          spare = free_.back();  // nothing to commit yet: work on the next chunk meanwhile
+          free_.pop_back();
+        } else {
+          chunk_ready_.wait(lock, [&slot] { return slot != nullptr; });
+          chunk = slot;
+          slot = nullptr;
+        }
+      }
+      if (spare != nullptr) work_on(spare);
     }
     job_.commit(*chunk);
     bool last = chunk->last;

@@ -1,6 +1,7 @@
 #pragma once
 // Workers that take chunk after chunk of an input and work on them side by side, and the
-// calling thread, which commits the chunks one by one in input order. A bounded pool of chunks
+// calling thread, which commits the chunks one by one in input order and works on chunks too
+// while the next one to commit is not ready. A bounded pool of chunks
 // keeps memory flat: a worker waits for a free chunk while the commits lag behind.
 
 #include <cstddef>
@@ -56,6 +57,7 @@ struct ChunkPlan {
   size_t out_bytes = 0;            // the room of a chunk's out (0: none)
 };
 
-/// Reads source to its end in chunks that workers work on and commits them in order. Every
-/// worker has ended when it returns, and also when a commit ends the run.
+/// Reads source to its end in chunks that plan.workers work on (the calling thread one of
+/// them) and commits them in order. Every worker has ended when it returns, and also when a
+/// commit ends the run.
 void run_chunks(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job);
