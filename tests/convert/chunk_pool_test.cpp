@@ -1,0 +1,58 @@
+#include "convert/chunk_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <string>
+#include <thread>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+// Works on a chunk by noting its text and the thread; commits by appending what was noted.
+class CopyingJob : public ChunkJob {
+ public:
+  void work(Chunk& chunk) override {
+    chunk.refused.clear();
+    chunk.refused.push_back({0, nullptr, std::string(chunk.text.get(), chunk.length)});
+    if (std::this_thread::get_id() == committer_) ++worked_by_committer_;
+  }
+  void commit(Chunk& chunk) override {
+    EXPECT_EQ(std::this_thread::get_id(), committer_);
+    EXPECT_EQ(chunk.sequence, commits_++);
+    copy_ += chunk.refused.front().copy;
+  }
+  std::thread::id committer_ = std::this_thread::get_id();
+  std::string copy_;
+  uint64_t commits_ = 0;
+  int worked_by_committer_ = 0;
+};
+
+// With any number of workers, the calling thread alone included, every chunk is committed once,
+// in input order, on the calling thread.
+TEST(RunChunks, CommitsEveryChunkInOrderOnTheCallingThread) {
+  ScopedTempDir dir;
+  std::string text;
+  for (int line = 0; line < 3000; ++line) text += std::to_string(line) + " 2\n";
+  dir.write("in.txt", text);
+  for (int workers : {1, 2, 5}) {
+    ChunkSource source;
+    source.fd = ::open("in.txt", O_RDONLY);
+    source.read_bytes = 100;
+    ChunkPlan plan;
+    plan.workers = workers;
+    plan.chunk_bytes = 64;
+    CopyingJob job;
+    run_chunks(source, plan, job);
+    ::close(source.fd);
+    EXPECT_EQ(job.copy_, text) << workers;
+    EXPECT_GT(job.commits_, text.size() / 200) << workers;
+    if (workers == 1) {
+      EXPECT_EQ(job.worked_by_committer_, static_cast<int>(job.commits_));
+    }
+  }
+}
+
+}  // namespace
