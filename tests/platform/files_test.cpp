@@ -44,7 +44,8 @@ TEST(ResolvePath, SeesChangesAfterALookup) {
 #endif
   ScopedTempDir dir;
   namespace fs = std::filesystem;
-  EXPECT_EQ(resolve_path("NEW.TXT"), "NEW.TXT");
+  // The first few lookups of a run list the directory afresh; past them, the index answers.
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(resolve_path("NEW.TXT"), "NEW.TXT");
   dir.write("new.txt", "");
   EXPECT_EQ(resolve_path("NEW.TXT"), "new.txt");
   dir.write("New.txt", "");

@@ -45,9 +45,14 @@ constexpr size_t k_max_indexes = 8;
 constexpr uint32_t k_watched =
     IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_ONLYDIR;
 
+// Closing a notice descriptor can cost the kernel milliseconds at exit, more than a run of a
+// few files spends on its lookups: the first lookups of a run list the directory instead.
+constexpr unsigned long k_lookups_before_indexing = 8;
+
 struct DirectoryIndexes {
   int notices = -2;  // the notice descriptor; -2 not yet opened, -1 not available
   pid_t owner = 0;   // the process that opened it: a forked child must not take its notices
+  unsigned long lookups = 0;
   unsigned long uses = 0;
   std::vector<std::unique_ptr<DirectoryIndex>> kept;
 };
@@ -159,7 +164,8 @@ DirectoryIndex* current_index(const std::string& opened) {
 std::string find_case_insensitive(const std::string& directory, std::string_view component) {
   std::string opened = directory.empty() ? "." : directory;
   DirectoryIndex listing;  // for this lookup only, when the directory cannot be followed
-  DirectoryIndex* index = current_index(opened);
+  bool few_so_far = ++indexes.lookups <= k_lookups_before_indexing;
+  DirectoryIndex* index = few_so_far ? nullptr : current_index(opened);
   if (!index) {
     if (!list_directory(listing, opened)) return {};
     index = &listing;
