@@ -10,33 +10,10 @@
 
 #include "platform/sys.h"
 #include "platform/text_input.h"
+#include "support/failing_disk.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// A disk that fails at a byte of the file (or never, at -1): the read that reaches it stops
-// short there, the next one fails.
-off_t failing_offset = -1;
-ssize_t read_failing_at_offset(int fd, void* buffer, size_t count) {
-  off_t at = ::lseek(fd, 0, SEEK_CUR);
-  if (failing_offset >= 0 && at >= failing_offset) {
-    errno = EIO;
-    return -1;
-  }
-  if (failing_offset >= 0 && at + static_cast<off_t>(count) > failing_offset) {
-    count = static_cast<size_t>(failing_offset - at);
-  }
-  return ::read(fd, buffer, count);
-}
-
-struct FailingDisk {
-  explicit FailingDisk(off_t offset) {
-    failing_offset = offset;
-    sys.read = read_failing_at_offset;
-  }
-  ~FailingDisk() { sys = saved; }
-  SysCalls saved = sys;
-};
 
 // The pieces, and "error" after them when the input ended in a read error.
 std::vector<std::string> pieces_of_text_input(const std::string& path) {

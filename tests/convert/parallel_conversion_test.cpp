@@ -21,39 +21,19 @@
 #include "platform/exit.h"
 #include "platform/sys.h"
 #include "support/capture.h"
+#include "support/failing_disk.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// A disk that fails at a byte of the file: the read that reaches it stops short there, the
-// next one fails, as a bad sector does.
-off_t failing_offset = -1;
-ssize_t read_failing_at_offset(int fd, void* buffer, size_t count) {
-  off_t at = ::lseek(fd, 0, SEEK_CUR);
-  if (failing_offset >= 0 && at >= failing_offset) {
-    errno = EIO;
-    return -1;
-  }
-  if (failing_offset >= 0 && at + static_cast<off_t>(count) > failing_offset) {
-    count = static_cast<size_t>(failing_offset - at);
-  }
-  return ::read(fd, buffer, count);
-}
 
 // Notes the size of every write of the script, which tells where its buffer was written out;
 // a full disk takes bytes up to a given size of the script, then none.
 int writes_noted_in = -1;
 off_t full_at = -1;
 ssize_t noting_write(int fd, const void* buffer, size_t count) {
-  off_t at = ::lseek(fd, 0, SEEK_CUR);
-  if (full_at >= 0 && at >= full_at) {
-    errno = ENOSPC;
-    return -1;
-  }
-  if (full_at >= 0 && at + static_cast<off_t>(count) > full_at) {
-    count = static_cast<size_t>(full_at - at);
-  }
-  ssize_t written = ::write(fd, buffer, count);
+  ssize_t allowed = count_before_limit(fd, count, full_at, ENOSPC);
+  if (allowed < 0) return -1;
+  ssize_t written = ::write(fd, buffer, static_cast<size_t>(allowed));
   dprintf(writes_noted_in, "%zd ", written);
   return written;
 }
