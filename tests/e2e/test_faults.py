@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import PlottexTest, skip_on_windows
+from harness import PlottexTest, command, skip_on_windows
 
 
 def processing(name):
@@ -34,7 +34,8 @@ def become(user):
 def unprivileged():
     """How runs whose point is a file mode are started: (preexec_fn, None), or (None, why not)
     when they cannot be. An ordinary user is held to the modes already. Root is not, so as root
-    the program runs as the user nobody, once a trial run shows that the switch is allowed."""
+    the program runs as the user nobody, once a trial run of it shows that the switch is allowed
+    and that nobody may run the binary where it was built (a build in a private folder is not)."""
     if os.geteuid() != 0:
         return None, None
     try:
@@ -43,9 +44,11 @@ def unprivileged():
         return None, "running as root, and there is no user nobody to drop to"
     switch = functools.partial(become, nobody)
     try:
-        subprocess.run(["/bin/true"], preexec_fn=switch, check=True)
+        subprocess.run(command(), preexec_fn=switch, stdin=subprocess.DEVNULL,
+                       capture_output=True, start_new_session=True, timeout=30,
+                       cwd=tempfile.gettempdir())
     except (subprocess.SubprocessError, OSError) as error:
-        return None, f"running as root, and cannot switch to the user nobody: {error}"
+        return None, f"running as root, and cannot run the program as the user nobody: {error}"
     return switch, None
 
 
