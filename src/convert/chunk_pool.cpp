@@ -17,22 +17,32 @@ class Pool {
   Pool& operator=(const Pool&) = delete;
 
   void start_workers();
-  void commit_in_order();
-  /// Lets every worker end after the chunk in its hands, and waits for them.
+  /// The calling thread's part: works on chunks, and commits every outcome in order while it
+  /// waits, until the last one is committed.
+  void work_and_commit();
+  /// Lets every worker end after the step in its hands, and waits for them.
   void stop();
 
  private:
-  void work();
-  // Reads the next chunk into chunk and works on it; false (chunk given back) when the input
-  // has been read to its end.
-  bool work_on(Chunk* chunk);
-  Chunk* take_free_chunk();
-  void give_back(Chunk* chunk);
+  void work(Chunk& chunk);
+  // Reads the next chunk of the input into chunk; false when the input has been read to its
+  // end or the pool stops.
+  bool read_next(Chunk& chunk);
+  ChunkOutcome& outcome_of(const Chunk& chunk);
+  bool slot_free(uint64_t sequence) const { return sequence < committed_ + outcomes_.size(); }
+  // Ends the turn of the chunk of this sequence: its outcome is ready for the commit, and the
+  // next chunk's worker may take its turn.
+  void end_turn(uint64_t sequence);
+  // On the calling thread: commits ready outcomes until done() holds (checked with the lock
+  // held).
+  template <typename Done>
+  void commit_until(Done done);
 
   ChunkSource& source_;
   const ChunkPlan plan_;
   ChunkJob& job_;
-  std::vector<Chunk> chunks_;
+  std::vector<Chunk> chunks_;           // a worker's each; the calling thread's first
+  std::vector<ChunkOutcome> outcomes_;  // the outcome of chunk k at k modulo their count
   std::vector<std::thread> workers_;
 
   std::mutex read_mutex_;  // one reader at a time, taking the chunks in input order
@@ -40,39 +50,41 @@ class Pool {
   bool source_done_ = false;
 
   std::mutex mutex_;
-  std::condition_variable chunk_free_;   // a chunk came free, the input is read, or stop
-  std::condition_variable chunk_ready_;  // a worker finished a chunk
-  std::vector<Chunk*> free_;
-  std::vector<Chunk*> ready_;  // a finished chunk at its sequence modulo the pool's size
-  uint64_t awaited_ = 0;       // the chunk the commits wait for: only its worker wakes them
-  bool input_done_ = false;
+  std::condition_variable slot_free_;   // an outcome was committed, or stop
+  std::condition_variable turn_taken_;  // a turn ended, or stop
+  std::condition_variable for_commit_;  // what the calling thread waits for happened
+  std::vector<bool> ready_;             // at an outcome's place: its chunk's turn has ended
+  uint64_t turn_ = 0;                   // the chunk whose worker may take its turn
+  uint64_t committed_ = 0;              // outcomes committed
+  bool all_committed_ = false;
   bool stopping_ = false;
 };
 
 Pool::Pool(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job)
     : source_(source), plan_(plan), job_(job) {
-  // One chunk in every worker's hands and two waiting for their commit keep all busy.
-  size_t count = static_cast<size_t>(plan.workers) + 2;
-  chunks_.resize(count);
-  ready_.assign(count, nullptr);
+  size_t workers = static_cast<size_t>(plan.workers < 1 ? 1 : plan.workers);
+  chunks_.resize(workers);
   for (Chunk& chunk : chunks_) {
     chunk.text.reset(new char[plan.chunk_bytes + k_max_piece_length]);
     if (plan.out_bytes > 0) {
       chunk.out.reset(new char[plan.out_bytes]);
       chunk.record_ends.reset(new uint32_t[(plan.chunk_bytes + k_max_piece_length) / 2 + 1]);
     }
-    free_.push_back(&chunk);
   }
+  // Room for an outcome waiting for its commit and one in the making for every worker, so that
+  // workers go on while the calling thread works on a chunk of its own.
+  outcomes_.resize(2 * workers + 2);
+  ready_.assign(outcomes_.size(), false);
 }
 
 void Pool::start_workers() {
   with_signals_blocked(
       [](void* context) {
         Pool* pool = static_cast<Pool*>(context);
-        // The calling thread is a worker too, between its commits.
         try {
-          for (int i = 1; i < pool->plan_.workers; ++i) {
-            pool->workers_.emplace_back([pool] { pool->work(); });
+          for (size_t i = 1; i < pool->chunks_.size(); ++i) {
+            Chunk* chunk = &pool->chunks_[i];
+            pool->workers_.emplace_back([pool, chunk] { pool->work(*chunk); });
           }
         } catch (const std::system_error&) {
           // The system gives no more threads: fewer workers do, or the calling thread alone.
@@ -81,88 +93,89 @@ void Pool::start_workers() {
       this);
 }
 
-Chunk* Pool::take_free_chunk() {
-  std::unique_lock lock(mutex_);
-  chunk_free_.wait(lock, [this] { return stopping_ || input_done_ || !free_.empty(); });
-  if (stopping_ || input_done_) return nullptr;
-  Chunk* chunk = free_.back();
-  free_.pop_back();
-  return chunk;
-}
-
-void Pool::give_back(Chunk* chunk) {
+bool Pool::read_next(Chunk& chunk) {
+  std::lock_guard lock(read_mutex_);
+  if (source_done_) return false;
   {
-    std::lock_guard lock(mutex_);
-    free_.push_back(chunk);
+    std::lock_guard state_lock(mutex_);
+    if (stopping_) return false;
   }
-  chunk_free_.notify_one();
-}
-
-void Pool::work() {
-  while (Chunk* chunk = take_free_chunk()) {
-    if (!work_on(chunk)) return;
-  }
-}
-
-bool Pool::work_on(Chunk* chunk) {
-  bool taken = false;
-  {
-    std::lock_guard lock(read_mutex_);
-    if (!source_done_) {
-      chunk->length = read_chunk(source_, chunk->text.get(), plan_.chunk_bytes + k_max_piece_length,
-                                 plan_.chunk_bytes, chunk->last);
-      chunk->sequence = next_sequence_++;
-      source_done_ = chunk->last;
-      taken = true;
-    }
-  }
-  if (!taken) {
-    give_back(chunk);
-    return false;
-  }
-  if (chunk->last) {
-    {
-      std::lock_guard lock(mutex_);
-      input_done_ = true;
-    }
-    chunk_free_.notify_all();
-  }
-  job_.work(*chunk);
-  bool awaited = false;
-  {
-    std::lock_guard lock(mutex_);
-    ready_[chunk->sequence % ready_.size()] = chunk;
-    awaited = chunk->sequence == awaited_;
-  }
-  if (awaited) chunk_ready_.notify_one();
+  chunk.length = read_chunk(source_, chunk.text.get(), plan_.chunk_bytes + k_max_piece_length,
+                            plan_.chunk_bytes, chunk.last);
+  chunk.sequence = next_sequence_++;
+  source_done_ = chunk.last;
   return true;
 }
 
-void Pool::commit_in_order() {
-  for (uint64_t sequence = 0;; ++sequence) {
-    Chunk* chunk = nullptr;
-    while (chunk == nullptr) {
-      Chunk* spare = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        awaited_ = sequence;
-        Chunk*& slot = ready_[sequence % ready_.size()];
-        if (slot == nullptr && !input_done_ && !free_.empty()) {
-          spare = free_.back();  // nothing to commit yet: work on the next chunk meanwhile
-          free_.pop_back();
-        } else {
-          chunk_ready_.wait(lock, [&slot] { return slot != nullptr; });
-          chunk = slot;
-          slot = nullptr;
-        }
-      }
-      if (spare != nullptr) work_on(spare);
-    }
-    job_.commit(*chunk);
-    bool last = chunk->last;
-    give_back(chunk);
-    if (last) return;
+ChunkOutcome& Pool::outcome_of(const Chunk& chunk) {
+  ChunkOutcome& outcome = outcomes_[chunk.sequence % outcomes_.size()];
+  outcome.sequence = chunk.sequence;
+  outcome.last = chunk.last;
+  return outcome;
+}
+
+void Pool::end_turn(uint64_t sequence) {
+  {
+    std::lock_guard lock(mutex_);
+    ready_[sequence % ready_.size()] = true;
+    turn_ = sequence + 1;
   }
+  turn_taken_.notify_all();
+  for_commit_.notify_one();
+}
+
+void Pool::work(Chunk& chunk) {
+  while (read_next(chunk)) {
+    {
+      std::unique_lock lock(mutex_);
+      slot_free_.wait(lock, [&] { return stopping_ || slot_free(chunk.sequence); });
+      if (stopping_) return;
+    }
+    ChunkOutcome& outcome = outcome_of(chunk);
+    job_.work(chunk, outcome);
+    {
+      std::unique_lock lock(mutex_);
+      turn_taken_.wait(lock, [&] { return stopping_ || turn_ == chunk.sequence; });
+      if (stopping_) return;
+    }
+    job_.in_turn(chunk, outcome);
+    end_turn(chunk.sequence);
+  }
+}
+
+template <typename Done>
+void Pool::commit_until(Done done) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (done()) return;
+    size_t place = committed_ % outcomes_.size();
+    if (!ready_[place]) {
+      for_commit_.wait(lock);
+      continue;
+    }
+    lock.unlock();
+    ChunkOutcome& outcome = outcomes_[place];
+    job_.commit(outcome);
+    bool last = outcome.last;
+    lock.lock();
+    ready_[place] = false;
+    ++committed_;
+    all_committed_ = last;
+    slot_free_.notify_all();
+  }
+}
+
+void Pool::work_and_commit() {
+  Chunk& chunk = chunks_.front();
+  while (read_next(chunk)) {
+    commit_until([&] { return slot_free(chunk.sequence); });
+    ChunkOutcome& outcome = outcome_of(chunk);
+    job_.work(chunk, outcome);
+    commit_until([&] { return turn_ == chunk.sequence; });
+    job_.in_turn(chunk, outcome);
+    end_turn(chunk.sequence);
+  }
+  commit_until([&] { return all_committed_; });
 }
 
 void Pool::stop() {
@@ -170,7 +183,8 @@ void Pool::stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  chunk_free_.notify_all();
+  slot_free_.notify_all();
+  turn_taken_.notify_all();
   for (std::thread& worker : workers_) {
     if (worker.joinable()) worker.join();
   }
@@ -198,7 +212,7 @@ void run_chunks(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job) {
   running_pool = &pool;
   hook_before_pool = set_end_of_run_hook(stop_pool_at_end_of_run);
   pool.start_workers();
-  pool.commit_in_order();
+  pool.work_and_commit();
   running_pool = nullptr;
   set_end_of_run_hook(hook_before_pool);
   hook_before_pool = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
-// Workers that take chunk after chunk of an input and work on them side by side, and the
-// calling thread, which commits the chunks one by one in input order and works on chunks too
-// while the next one to commit is not ready. A bounded pool of chunks
-// keeps memory flat: a worker waits for a free chunk while the commits lag behind.
+// Workers that take chunk after chunk of an input and work on them side by side, each in memory
+// of its own; a step that every worker takes in turn, chunk after chunk in input order, on the
+// chunk it worked on; and the calling thread, which commits what came of the chunks one by one
+// in input order and works on chunks too. Every worker keeps one chunk's memory, so memory
+// stays flat, and what a worker made stays in its own cache until its turn has used it.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,35 +20,56 @@ struct RefusedLine {
   std::string copy;  // the line as the reader sees it
 };
 
-/// A chunk of input text and what a worker made of it. Aligned to a cache line of its own, so
-/// that workers filling neighbouring chunks do not contend for one.
-struct alignas(64) Chunk {
-  std::unique_ptr<char[]> text;
-  size_t length = 0;
-  bool last = false;  // no chunk follows
+/// A write of the script's buffer as the one-thread loop makes it: before the given record of
+/// a chunk, the script is written up to script_end bytes.
+struct BufferWrite {
+  size_t record;
+  uint64_t script_end;
+};
+
+/// What came of a chunk, for the commit. Aligned to a cache line of its own, so that workers
+/// filling neighbouring outcomes do not contend for one.
+struct alignas(64) ChunkOutcome {
   uint64_t sequence = 0;
-  // A conversion's records (record k ends at record_ends[k] in out; a record takes at least two
-  // bytes of text, so there is room for one every two bytes), the lines it refused, and how much
-  // of the text it converted (less than length when out filled up).
-  std::unique_ptr<char[]> out;
-  std::unique_ptr<uint32_t[]> record_ends;
-  size_t records = 0;
+  bool last = false;  // no chunk follows
   std::vector<RefusedLine> refused;
-  size_t converted = 0;
+  std::vector<BufferWrite> buffer_writes;
+  // A write of this chunk's records that failed: its errno and the size of the script it
+  // reached.
+  int write_error = 0;
+  uint64_t written_to = 0;
   // The scale-to-fit pre-pass: whether a line gave a point, and the largest x, y and z.
   bool found = false;
   double maxima[3] = {0, 0, 0};
+};
+
+/// A worker's chunk of input text and what it made of it. Aligned to a cache line of its own.
+struct alignas(64) Chunk {
+  std::unique_ptr<char[]> text;
+  size_t length = 0;
+  bool last = false;
+  uint64_t sequence = 0;
+  // A conversion's records (record k ends at record_ends[k] in out; a record takes at least two
+  // bytes of text, so there is room for one every two bytes), and how much of the text it
+  // converted (less than length when out filled up or a refused line stopped it).
+  std::unique_ptr<char[]> out;
+  std::unique_ptr<uint32_t[]> record_ends;
+  size_t records = 0;
+  size_t converted = 0;
 };
 
 /// What is done with the chunks of a pass.
 class ChunkJob {
  public:
   virtual ~ChunkJob() = default;
-  /// On a worker: works on chunk.text, keeping the results in the chunk. Must not print or end
-  /// the run.
-  virtual void work(Chunk& chunk) = 0;
-  /// On the calling thread, chunk after chunk in input order; may end the run.
-  virtual void commit(Chunk& chunk) = 0;
+  /// On any worker, side by side with others: works on chunk.text, keeping the results in the
+  /// chunk and in outcome. Must not print or end the run.
+  virtual void work(Chunk& chunk, ChunkOutcome& outcome) = 0;
+  /// On the worker that worked on chunk, after work: one chunk at a time, in input order. Must
+  /// not print or end the run.
+  virtual void in_turn(Chunk& /*chunk*/, ChunkOutcome& /*outcome*/) {}
+  /// On the calling thread, outcome after outcome in input order; may end the run.
+  virtual void commit(ChunkOutcome& outcome) = 0;
 };
 
 /// The shape of a pass.

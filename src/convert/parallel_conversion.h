@@ -12,8 +12,8 @@
 /// How big inputs are split up.
 struct ParallelTuning {
   int workers = 0;                         // 0: one for every usable cpu (at most 8)
-  size_t chunk_bytes = 64 * 1024;          // the text of a chunk
-  size_t read_bytes = 64 * 1024;           // asked of one read
+  size_t chunk_bytes = 128 * 1024;         // the text of a chunk
+  size_t read_bytes = 128 * 1024;          // asked of one read
   long long min_input_bytes = 256 * 1024;  // smaller inputs take the one-thread loop
 };
 

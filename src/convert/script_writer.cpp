@@ -53,11 +53,17 @@ void ScriptFile::attach(int fd, std::string name) {
   fd_ = fd;
   name_ = std::move(name);
   used_ = 0;
+  pending_error_ = 0;
   open_script = this;
   set_end_of_run_hook(flush_at_end_of_run);
 }
 
 bool ScriptFile::write_buffer() {
+  if (pending_error_ != 0) {
+    errno = pending_error_;
+    used_ = 0;
+    return false;
+  }
   if (used_ == 0) return true;
   int result = write_all(fd_, buffer_, used_);
   used_ = 0;
@@ -72,19 +78,11 @@ void ScriptFile::make_room(size_t count) {
   }
 }
 
-void ScriptFile::append_records(const char* out, const uint32_t* ends, size_t first, size_t last,
-                                size_t room) {
-  size_t start = first > 0 ? ends[first - 1] : 0;
-  while (first < last) {
-    if (room > k_capacity - used_) make_room(room);
-    // Record k goes in without a write before it while it begins within the room left.
-    size_t limit = start + (k_capacity - room - used_);
-    size_t end = start;
-    while (first < last && end <= limit) end = ends[first++];
-    std::memcpy(buffer_ + used_, out + start, end - start);
-    used_ += end - start;
-    start = end;
-  }
+int ScriptFile::write_out_now(size_t& held, size_t& written) {
+  held = used_;
+  int result = write_all(fd_, buffer_, used_, &written);
+  used_ = 0;
+  return result == 0 ? 0 : errno;
 }
 
 void ScriptFile::close() {

@@ -3,7 +3,6 @@
 // buffer. A script that cannot be written completely ends the run with exit code 2.
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -38,26 +37,35 @@ class ScriptFile {
   }
   void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_); }
 
-  /// Appends records first to last - 1 of out, record k ending at ends[k] (and beginning where
-  /// record k - 1 ends, or at 0), each as if written in place after reserve(room): the file
-  /// gets the very writes that writing them one by one gives.
-  void append_records(const char* out, const uint32_t* ends, size_t first, size_t last,
-                      size_t room);
+  /// For writers of records past the buffer, who must write where the buffer would: writes out
+  /// what the buffer holds now and returns 0, or the errno of a failed write, without ending the
+  /// run. held gets the count of bytes the buffer held, written the count that reached the file.
+  int write_out_now(size_t& held, size_t& written);
+  /// A write past the buffer failed: the next write of the buffer, or the close, ends the run
+  /// with error_number as a failure of its own would.
+  void fail_at_next_write(int error_number) { pending_error_ = error_number; }
+  int descriptor() const { return fd_; }
+
+  /// The buffer's size: a record goes in without a write before it while the buffer has room
+  /// for the longest record of its form.
+  static constexpr size_t k_capacity = 256 * 1024;
 
   /// Writes out the buffer and closes the file; a failure ends the run.
   void close();
 
+  /// Ends the run as a failed write of the script with this errno does.
+  [[noreturn]] void fail(int error_number);
+
  private:
   void make_room(size_t count);
   bool write_buffer();
-  [[noreturn]] void fail(int error_number);
   static void flush_at_end_of_run();
 
-  static constexpr size_t k_capacity = 256 * 1024;
   int fd_ = -1;
   std::string name_;
   char* buffer_ = nullptr;
   size_t used_ = 0;
+  int pending_error_ = 0;
 };
 
 /// The form of the point records: a vertex ("x,y\n" per point, between write_polyline_start

@@ -2,19 +2,23 @@
 
 #include <cerrno>
 
-int write_all(int fd, const char* data, size_t count) {
-  while (count > 0) {
-    ssize_t written = sys.write(fd, data, count);
-    if (written < 0) {
+int write_all(int fd, const char* data, size_t count, size_t* written) {
+  size_t total = 0;
+  int result = 0;
+  while (total < count) {
+    ssize_t step = sys.write(fd, data + total, count - total);
+    if (step < 0) {
       if (errno == EINTR) continue;
-      return -1;
+      result = -1;
+      break;
     }
-    if (written == 0) {
+    if (step == 0) {
       errno = EIO;
-      return -1;
+      result = -1;
+      break;
     }
-    data += written;
-    count -= static_cast<size_t>(written);
+    total += static_cast<size_t>(step);
   }
-  return 0;
+  if (written != nullptr) *written = total;
+  return result;
 }

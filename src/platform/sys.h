@@ -16,4 +16,5 @@ struct SysCalls {
 extern SysCalls sys;
 
 /// Writes all of the bytes, retrying short writes and EINTR. Returns 0, or -1 with errno set.
-int write_all(int fd, const char* data, size_t count);
+/// written, when given, gets the count of bytes that reached the file.
+int write_all(int fd, const char* data, size_t count, size_t* written = nullptr);

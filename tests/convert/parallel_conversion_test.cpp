@@ -1,8 +1,9 @@
 // The conversion of big inputs by workers against the one-thread loop: generated inputs full of
 // refused lines, carriage returns, Ctrl-Z, NULs, long lines and byte-order marks, in every output
 // form, scaled and not, under both error policies, cut into chunks of every size, give the same
-// script, the same messages, the same writes of the script and the same exit code, also where a
-// read fails or the disk fills up.
+// script, the same messages and the same exit code, also where a read fails or the disk fills up:
+// a full disk is reported where the one-thread loop, writing its buffer, meets it, though the
+// workers write the script in writes of their own.
 #include "convert/parallel_conversion.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "convert/convert_job.h"
 #include "platform/exit.h"
@@ -26,8 +28,8 @@
 
 namespace {
 
-// Notes the size of every write of the script, which tells where its buffer was written out;
-// a full disk takes bytes up to a given size of the script, then none.
+// Notes the size of every write of the script, which tells where the one-thread loop wrote out
+// its buffer; a full disk takes bytes up to a given size of the script, then none.
 int writes_noted_in = -1;
 off_t full_at = -1;
 ssize_t noting_write(int fd, const void* buffer, size_t count) {
@@ -173,10 +175,10 @@ TEST(ParallelConversion, SameScriptsAndMessagesAsOneThread) {
           EXPECT_EQ(parallel.exit_code, expected.exit_code) << what;
           EXPECT_EQ(first_difference(parallel.console, expected.console), "the same") << what;
           EXPECT_EQ(first_difference(parallel.script, expected.script), "the same") << what;
-          EXPECT_EQ(parallel.writes, expected.writes) << what;
           ++runs;
           completed += expected.exit_code == 0;
-          several_writes += expected.writes.find(' ') + 1 < expected.writes.size();
+          bool several = expected.writes.find(' ') + 1 < expected.writes.size();
+          several_writes += several;
         }
       }
     }
@@ -185,6 +187,53 @@ TEST(ParallelConversion, SameScriptsAndMessagesAsOneThread) {
   EXPECT_GT(completed, runs / 4);
   EXPECT_LT(completed, runs * 3 / 4);
   EXPECT_GT(several_writes, 4) << several_writes;
+}
+
+// The script's buffer takes the script up to a write that stops short at a full disk: the workers,
+// who write the script themselves, report it after the same refused lines as the one-thread loop,
+// also where the disk fills up a byte before, at or a byte after the end of one of its writes.
+TEST(ParallelConversion, FullDiskReportedWhereTheBufferWriteMeetsIt) {
+  std::string input;
+  for (int line = 0; line < 50000; ++line) {
+    input += line % 7 == 3 ? "7\n"
+                           : std::to_string(line * 37 % 100000) + ".5 " +
+                                 std::to_string(line % 977) + ".25\n";
+  }
+  const ParallelTuning one_thread{1, 64 * 1024, 64 * 1024, 0};
+  for (OutputMode mode : {'P', 'B'}) {
+    ConversionSettings settings;
+    settings.output_mode = mode;
+    settings.ignore_errors = 1;
+    settings.block_name = "TREE";
+    Outcome whole = convert_in_child(input, settings, one_thread, Faults());
+    std::vector<off_t> write_ends;
+    off_t end = 0;
+    for (size_t at = 0, next; (next = whole.writes.find(' ', at)) != std::string::npos;
+         at = next + 1) {
+      end += std::stoll(whole.writes.substr(at, next - at));
+      write_ends.push_back(end);
+    }
+    ASSERT_GE(write_ends.size(), 3u) << whole.writes;
+    std::vector<off_t> full_sizes = {0, 5};
+    for (int write = 0; write < 2; ++write) {
+      for (off_t offset : {-1, 0, 1}) full_sizes.push_back(write_ends[write] + offset);
+    }
+    for (off_t full : full_sizes) {
+      for (size_t chunk_bytes : {size_t{97}, size_t{2000}, size_t{65536}}) {
+        Faults faults;
+        faults.disk_full_at = full;
+        const ParallelTuning workers{3, chunk_bytes, 4096, 0};
+        Outcome expected = convert_in_child(input, settings, one_thread, faults);
+        Outcome parallel = convert_in_child(input, settings, workers, faults);
+        std::string what = std::string("mode ") + mode + ", disk full at " + std::to_string(full) +
+                           ", chunks of " + std::to_string(chunk_bytes);
+        EXPECT_EQ(expected.exit_code, 2) << what;
+        EXPECT_EQ(parallel.exit_code, expected.exit_code) << what;
+        EXPECT_EQ(first_difference(parallel.console, expected.console), "the same") << what;
+        EXPECT_EQ(first_difference(parallel.script, expected.script), "the same") << what;
+      }
+    }
+  }
 }
 
 // The threads of this process, or -1 where the system does not tell them.
