@@ -1,5 +1,6 @@
 #include "convert/chunk_pool.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -29,6 +30,9 @@ class Pool {
   // end or the pool stops.
   bool read_next(Chunk& chunk);
   ChunkOutcome& outcome_of(const Chunk& chunk);
+  // Cuts the chunks that follow shorter when chunk's records filled its out, and longer again
+  // when they took less than half of it.
+  void fit_chunks_to(const Chunk& chunk);
   bool slot_free(uint64_t sequence) const { return sequence < committed_ + outcomes_.size(); }
   // Ends the turn of the chunk of this sequence: its outcome is ready for the commit, and the
   // next chunk's worker may take its turn.
@@ -48,6 +52,7 @@ class Pool {
   std::mutex read_mutex_;  // one reader at a time, taking the chunks in input order
   uint64_t next_sequence_ = 0;
   bool source_done_ = false;
+  size_t chunk_bytes_;  // the text the next chunk takes at least
 
   std::mutex mutex_;
   std::condition_variable slot_free_;   // an outcome was committed, or stop
@@ -61,7 +66,7 @@ class Pool {
 };
 
 Pool::Pool(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job)
-    : source_(source), plan_(plan), job_(job) {
+    : source_(source), plan_(plan), job_(job), chunk_bytes_(plan.chunk_bytes) {
   size_t workers = static_cast<size_t>(plan.workers < 1 ? 1 : plan.workers);
   chunks_.resize(workers);
   for (Chunk& chunk : chunks_) {
@@ -100,8 +105,8 @@ bool Pool::read_next(Chunk& chunk) {
     std::lock_guard state_lock(mutex_);
     if (stopping_) return false;
   }
-  chunk.length = read_chunk(source_, chunk.text.get(), plan_.chunk_bytes + k_max_piece_length,
-                            plan_.chunk_bytes, chunk.last);
+  chunk.length = read_chunk(source_, chunk.text.get(), chunk_bytes_ + k_max_piece_length,
+                            chunk_bytes_, chunk.last);
   chunk.sequence = next_sequence_++;
   source_done_ = chunk.last;
   return true;
@@ -112,6 +117,18 @@ ChunkOutcome& Pool::outcome_of(const Chunk& chunk) {
   outcome.sequence = chunk.sequence;
   outcome.last = chunk.last;
   return outcome;
+}
+
+void Pool::fit_chunks_to(const Chunk& chunk) {
+  if (plan_.out_bytes == 0) return;
+  std::lock_guard lock(read_mutex_);
+  if (chunk.out_filled) {
+    size_t fitted = chunk.converted - chunk.converted / 8;
+    size_t least = std::min(plan_.least_chunk_bytes, plan_.chunk_bytes);
+    chunk_bytes_ = std::clamp(fitted, least, plan_.chunk_bytes);
+  } else if (chunk.out_used < plan_.out_bytes / 2 && chunk.length >= chunk_bytes_) {
+    chunk_bytes_ = std::min(2 * chunk_bytes_, plan_.chunk_bytes);
+  }
 }
 
 void Pool::end_turn(uint64_t sequence) {
@@ -133,6 +150,7 @@ void Pool::work(Chunk& chunk) {
     }
     ChunkOutcome& outcome = outcome_of(chunk);
     job_.work(chunk, outcome);
+    fit_chunks_to(chunk);
     {
       std::unique_lock lock(mutex_);
       turn_taken_.wait(lock, [&] { return stopping_ || turn_ == chunk.sequence; });
@@ -171,6 +189,7 @@ void Pool::work_and_commit() {
     commit_until([&] { return slot_free(chunk.sequence); });
     ChunkOutcome& outcome = outcome_of(chunk);
     job_.work(chunk, outcome);
+    fit_chunks_to(chunk);
     commit_until([&] { return turn_ == chunk.sequence; });
     job_.in_turn(chunk, outcome);
     end_turn(chunk.sequence);

@@ -56,6 +56,10 @@ struct alignas(64) Chunk {
   std::unique_ptr<uint32_t[]> record_ends;
   size_t records = 0;
   size_t converted = 0;
+  // How much of out the work on the chunk used, and whether it ran out of room: the chunks that
+  // follow are cut shorter or longer, so that their records fit.
+  size_t out_used = 0;
+  bool out_filled = false;
 };
 
 /// What is done with the chunks of a pass.
@@ -75,8 +79,9 @@ class ChunkJob {
 /// The shape of a pass.
 struct ChunkPlan {
   int workers = 2;
-  size_t chunk_bytes = 64 * 1024;  // the text a chunk takes at least before it is cut
-  size_t out_bytes = 0;            // the room of a chunk's out (0: none)
+  size_t chunk_bytes = 64 * 1024;   // the text a chunk takes at least before it is cut
+  size_t out_bytes = 0;             // the room of a chunk's out (0: none)
+  size_t least_chunk_bytes = 4096;  // where chunks whose records fill out shrink to at most
 };
 
 /// Reads source to its end in chunks that plan.workers work on (the calling thread one of

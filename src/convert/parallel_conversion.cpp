@@ -57,6 +57,8 @@ size_t convert_into_out(Chunk& chunk, size_t at, const PiecePlan& plan, size_t o
     }
   }
   chunk.records = static_cast<size_t>(output.record_end - chunk.record_ends.get());
+  chunk.out_used = static_cast<size_t>(output.end - output.base);
+  chunk.out_filled = at < chunk.length && output.end > last_start;
   return at;
 }
 
@@ -280,9 +282,9 @@ int convert_points_in_parallel(TextInput& input, ScriptFile& script,
                                const ConversionSettings& settings, int workers) {
   if (input.error() != 0) return input.error();
   ChunkSource source = source_of(input);
-  // Most records are a few times longer than their lines; a chunk whose records are longer
-  // still goes through out in several rounds.
-  size_t out_bytes = 4 * tuning->chunk_bytes + record_room(record_form(settings));
+  // Most records are up to twice as long as their lines; where they are longer, chunks are cut
+  // shorter, and a chunk whose records still fill out goes through it in several rounds.
+  size_t out_bytes = 2 * tuning->chunk_bytes + record_room(record_form(settings));
   ConversionJob job(script, settings, out_bytes);
   run_chunks(source, plan_of(workers, out_bytes), job);
   job.hand_back_failure();
