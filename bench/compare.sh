@@ -104,19 +104,38 @@ else
 fi
 
 # The same conversions on 1, 2 and 4 cpus: inputs this big are converted by a worker a cpu.
+# The three run in turn, round after round, so that a machine whose speed drifts (a shared one
+# does) moves all three alike and their ratios hold.
 cpus1="taskset -c $core"
-cpus2="taskset -c $core-$((core + 1))"  # no comma: the commands stand in a CSV
+cpus2="taskset -c $core-$((core + 1))"
 cpus4="taskset -c $core-$((core + 3))"
 cpu_rows=()
+interleaved() {  # csv, commands...: the median seconds of each, a line each in csv
+  local csv=$1 round i
+  shift
+  local -a times=()
+  for ((round = 0; round <= runs; ++round)); do  # round 0 warms up
+    for ((i = 0; i < $#; ++i)); do
+      $clean
+      local args=("$@") start=$EPOCHREALTIME
+      ${args[i]} >/dev/null
+      ((round > 0)) && times[i]+="$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }') "
+    done
+  done
+  : >"$csv"
+  for ((i = 0; i < $#; ++i)); do
+    echo "${times[i]}" | tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }' >>"$csv"
+  done
+}
 cpu_race() {  # label, goal on 4 cpus, plottex arguments...
   local label=$1 goal4=$2
   shift 2
-  echo "== $label on 1, 2 and 4 cpus" >&2
-  race cpus.csv "$cpus1 $plottex $*" "$cpus2 $plottex $*" "$cpus4 $plottex $*"
+  echo "== $label on 1, 2 and 4 cpus, in turn" >&2
+  interleaved cpus.txt "$cpus1 $plottex $*" "$cpus2 $plottex $*" "$cpus4 $plottex $*"
   local t1 t2 t4
-  t1=$(median cpus.csv 0)
-  t2=$(median cpus.csv 1)
-  t4=$(median cpus.csv 2)
+  t1=$(sed -n 1p cpus.txt)
+  t2=$(sed -n 2p cpus.txt)
+  t4=$(sed -n 3p cpus.txt)
   cpu_rows+=("$(printf '%-15s %s, %s, %s: 2 cpus %s (goal <= 0.60), 4 cpus %s (goal <= %s)' \
     "$label:" "$(secs "$t1")" "$(secs "$t2")" "$(secs "$t4")" "$(ratio "$t2" "$t1")" \
     "$(ratio "$t4" "$t1")" "$goal4")")
