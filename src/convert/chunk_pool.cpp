@@ -1,6 +1,7 @@
 #include "convert/chunk_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -52,17 +53,18 @@ class Pool {
   std::mutex read_mutex_;  // one reader at a time, taking the chunks in input order
   uint64_t next_sequence_ = 0;
   bool source_done_ = false;
-  size_t chunk_bytes_;  // the text the next chunk takes at least
+  std::atomic<size_t> chunk_bytes_;  // the text the next chunk takes at least
 
   std::mutex mutex_;
   std::condition_variable slot_free_;   // an outcome was committed, or stop
   std::condition_variable turn_taken_;  // a turn ended, or stop
   std::condition_variable for_commit_;  // what the calling thread waits for happened
   std::vector<bool> ready_;             // at an outcome's place: its chunk's turn has ended
-  uint64_t turn_ = 0;                   // the chunk whose worker may take its turn
-  uint64_t committed_ = 0;              // outcomes committed
+  // The chunk whose worker may take its turn: changed with mutex_ held, read without it too.
+  std::atomic<uint64_t> turn_{0};
+  uint64_t committed_ = 0;  // outcomes committed
   bool all_committed_ = false;
-  bool stopping_ = false;
+  std::atomic<bool> stopping_{false};  // changed with mutex_ held, read without it too
 };
 
 Pool::Pool(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job)
@@ -100,13 +102,12 @@ void Pool::start_workers() {
 
 bool Pool::read_next(Chunk& chunk) {
   std::lock_guard lock(read_mutex_);
-  if (source_done_) return false;
-  {
-    std::lock_guard state_lock(mutex_);
-    if (stopping_) return false;
-  }
-  chunk.length = read_chunk(source_, chunk.text.get(), chunk_bytes_ + k_max_piece_length,
-                            chunk_bytes_, chunk.last);
+  if (source_done_ || stopping_) return false;
+  // A chunk may be a little short of its size: the carriage returns that a read drops then
+  // cost no second read.
+  size_t bytes = chunk_bytes_.load(std::memory_order_relaxed);
+  chunk.length = read_chunk(source_, chunk.text.get(), bytes + k_max_piece_length,
+                            bytes - bytes / 16, chunk.last);
   chunk.sequence = next_sequence_++;
   source_done_ = chunk.last;
   return true;
@@ -121,13 +122,15 @@ ChunkOutcome& Pool::outcome_of(const Chunk& chunk) {
 
 void Pool::fit_chunks_to(const Chunk& chunk) {
   if (plan_.out_bytes == 0) return;
-  std::lock_guard lock(read_mutex_);
+  // Workers may change it side by side: any of their sizes does.
+  size_t bytes = chunk_bytes_.load(std::memory_order_relaxed);
   if (chunk.out_filled) {
     size_t fitted = chunk.converted - chunk.converted / 8;
     size_t least = std::min(plan_.least_chunk_bytes, plan_.chunk_bytes);
-    chunk_bytes_ = std::clamp(fitted, least, plan_.chunk_bytes);
-  } else if (chunk.out_used < plan_.out_bytes / 2 && chunk.length >= chunk_bytes_) {
-    chunk_bytes_ = std::min(2 * chunk_bytes_, plan_.chunk_bytes);
+    chunk_bytes_.store(std::clamp(fitted, least, plan_.chunk_bytes), std::memory_order_relaxed);
+  } else if (chunk.out_used < plan_.out_bytes / 2 && chunk.length + chunk.length / 16 >= bytes &&
+             bytes < plan_.chunk_bytes) {
+    chunk_bytes_.store(std::min(2 * bytes, plan_.chunk_bytes), std::memory_order_relaxed);
   }
 }
 
