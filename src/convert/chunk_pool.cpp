@@ -103,11 +103,9 @@ void Pool::start_workers() {
 bool Pool::read_next(Chunk& chunk) {
   std::lock_guard lock(read_mutex_);
   if (source_done_ || stopping_) return false;
-  // A chunk may be a little short of its size: the carriage returns that a read drops then
-  // cost no second read.
   size_t bytes = chunk_bytes_.load(std::memory_order_relaxed);
-  chunk.length = read_chunk(source_, chunk.text.get(), bytes + k_max_piece_length,
-                            bytes - bytes / 16, chunk.last);
+  chunk.length =
+      read_chunk(source_, chunk.text.get(), bytes + k_max_piece_length, bytes, chunk.last);
   chunk.sequence = next_sequence_++;
   source_done_ = chunk.last;
   return true;
