@@ -1,7 +1,8 @@
 #pragma once
 // Big inputs converted on every usable cpu: workers convert chunks of the input side by side and
-// the calling thread commits their records and reports their refused lines in input order, so
-// that scripts and messages are exactly those of the one-thread loop.
+// write their records to the script in input order, and the calling thread reports their refused
+// lines and a failed write in input order, so that scripts and messages are exactly those of the
+// one-thread loop.
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 #pragma once
 // One piece of an input file turned into one script record, the same wherever the record goes:
-// straight into the script, or into a chunk's output that is committed later in input order.
+// straight into the script, or into a worker's output that it writes later in input order.
 
 #include <string_view>
 
