@@ -110,21 +110,21 @@ cpus1="taskset -c $core"
 cpus2="taskset -c $core-$((core + 1))"
 cpus4="taskset -c $core-$((core + 3))"
 cpu_rows=()
-interleaved() {  # csv, commands...: the median seconds of each, a line each in csv
-  local csv=$1 round i
+interleaved() {  # file, commands...: the median seconds of each, a line each in file
+  local file=$1 round i start
   shift
-  local -a times=()
+  local -a commands=("$@") times=()
   for ((round = 0; round <= runs; ++round)); do  # round 0 warms up
-    for ((i = 0; i < $#; ++i)); do
+    for ((i = 0; i < ${#commands[@]}; ++i)); do
       $clean
-      local args=("$@") start=$EPOCHREALTIME
-      ${args[i]} >/dev/null
+      start=$EPOCHREALTIME
+      ${commands[i]} >/dev/null
       ((round > 0)) && times[i]+="$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }') "
     done
   done
-  : >"$csv"
-  for ((i = 0; i < $#; ++i)); do
-    echo "${times[i]}" | tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }' >>"$csv"
+  : >"$file"
+  for ((i = 0; i < ${#commands[@]}; ++i)); do
+    echo "${times[i]}" | tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }' >>"$file"
   done
 }
 cpu_race() {  # label, goal on 4 cpus, plottex arguments...

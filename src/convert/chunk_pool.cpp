@@ -60,9 +60,8 @@ class Pool {
   std::condition_variable turn_taken_;  // a turn ended, or stop
   std::condition_variable for_commit_;  // what the calling thread waits for happened
   std::vector<bool> ready_;             // at an outcome's place: its chunk's turn has ended
-  // The chunk whose worker may take its turn: changed with mutex_ held, read without it too.
-  std::atomic<uint64_t> turn_{0};
-  uint64_t committed_ = 0;  // outcomes committed
+  uint64_t turn_ = 0;                   // the chunk whose worker may take its turn
+  uint64_t committed_ = 0;              // outcomes committed
   bool all_committed_ = false;
   std::atomic<bool> stopping_{false};  // changed with mutex_ held, read without it too
 };
@@ -126,7 +125,7 @@ void Pool::fit_chunks_to(const Chunk& chunk) {
     size_t fitted = chunk.converted - chunk.converted / 8;
     size_t least = std::min(plan_.least_chunk_bytes, plan_.chunk_bytes);
     chunk_bytes_.store(std::clamp(fitted, least, plan_.chunk_bytes), std::memory_order_relaxed);
-  } else if (chunk.out_used < plan_.out_bytes / 2 && chunk.length + chunk.length / 16 >= bytes &&
+  } else if (chunk.out_used < plan_.out_bytes / 2 && chunk.length >= bytes &&
              bytes < plan_.chunk_bytes) {
     chunk_bytes_.store(std::min(2 * bytes, plan_.chunk_bytes), std::memory_order_relaxed);
   }

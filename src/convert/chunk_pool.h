@@ -47,7 +47,7 @@ struct alignas(64) ChunkOutcome {
 struct alignas(64) Chunk {
   std::unique_ptr<char[]> text;
   size_t length = 0;
-  bool last = false;
+  bool last = false;  // no chunk follows
   uint64_t sequence = 0;
   // A conversion's records (record k ends at record_ends[k] in out; a record takes at least two
   // bytes of text, so there is room for one every two bytes), and how much of the text it

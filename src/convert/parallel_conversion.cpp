@@ -77,7 +77,7 @@ class ConversionJob : public ChunkJob {
     // What the script's buffer holds goes first; the one-thread loop would still hold it.
     size_t written = 0;
     if (int error = script.write_out_now(buffered_, written)) {
-      stop_writes(error, written);
+      writes_stopped_ = true;
       failure_ = error;
       failed_at_ = written;
     }
@@ -99,16 +99,15 @@ class ConversionJob : public ChunkJob {
       if (!writes_stopped_ && bytes > 0) {
         size_t written = 0;
         if (write_all(script_.descriptor(), chunk.out.get(), bytes, &written) != 0) {
-          stop_writes(errno, script_size_ + written);
-          outcome.write_error = write_error_;
-          outcome.written_to = written_to_;
+          writes_stopped_ = true;
+          outcome.write_error = errno;
+          outcome.written_to = script_size_ + written;
         }
       }
       script_size_ += bytes;
       records_before += chunk.records;
-      bool stopped_by_refusal = !ignore_errors_ && !outcome.refused.empty();
-      if (stopped_by_refusal) {
-        stop_writes(0, script_size_);  // the run ends at the report: nothing more is written
+      if (!ignore_errors_ && !outcome.refused.empty()) {
+        writes_stopped_ = true;  // the run ends at the report: nothing more is written
         return;
       }
       if (chunk.converted == chunk.length) return;
@@ -127,17 +126,17 @@ class ConversionJob : public ChunkJob {
     }
     // The one-thread loop reports a refused line before it writes its buffer for the next record.
     size_t write = 0;
-    for (const RefusedLine& line : outcome.refused) {
-      for (; write < outcome.buffer_writes.size() &&
-             outcome.buffer_writes[write].record < line.records_before;
+    auto buffer_writes_before = [&](size_t record) {
+      for (; write < outcome.buffer_writes.size() && outcome.buffer_writes[write].record < record;
            ++write) {
         fail_where_the_buffer_would(outcome.buffer_writes[write]);
       }
+    };
+    for (const RefusedLine& line : outcome.refused) {
+      buffer_writes_before(line.records_before);
       report_refused_line(line.message, line.copy, ignore_errors_);
     }
-    for (; write < outcome.buffer_writes.size(); ++write) {
-      fail_where_the_buffer_would(outcome.buffer_writes[write]);
-    }
+    buffer_writes_before(SIZE_MAX);
   }
 
   /// After the last commit: a failed write that the one-thread loop would meet only when it
@@ -147,13 +146,6 @@ class ConversionJob : public ChunkJob {
   }
 
  private:
-  void stop_writes(int error, uint64_t written_to) {
-    if (writes_stopped_) return;
-    writes_stopped_ = true;
-    write_error_ = error;
-    written_to_ = written_to;
-  }
-
   // The one-thread loop writes its buffer before a record when the buffer has less room left
   // than a record may take. Notes where that happens among the records of this round of the
   // chunk, which begin at record records_before of it.
@@ -195,12 +187,11 @@ class ConversionJob : public ChunkJob {
   bool ignore_errors_;
   size_t out_bytes_;
   // Taken in turn, one chunk after another: what the one-thread loop's buffer would hold, the
-  // size of the script as it would be, and a write that failed (or, with 0, writes stopped).
+  // size of the script as it would be, and whether nothing more is written (after a failed
+  // write or a refused line that ends the run).
   size_t buffered_ = 0;
   uint64_t script_size_ = 0;
   bool writes_stopped_ = false;
-  int write_error_ = 0;
-  uint64_t written_to_ = 0;
   // Seen by the commits.
   int failure_ = 0;
   uint64_t failed_at_ = 0;
