@@ -17,7 +17,7 @@ install(TARGETS plottex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # name or time stamp in the header, so that the same sources give the same package.
 find_program(PLOTTEX_GZIP gzip REQUIRED)
 set(PLOTTEX_GZIPPED)
-foreach(source man/plottex.1 man/plottex-preview.1 cmake/debian/changelog)
+foreach(source man/plottex.1 man/plottex-preview.1 man/plottex-import.1 cmake/debian/changelog)
   get_filename_component(name ${source} NAME)
   set(packed ${CMAKE_BINARY_DIR}/packed/${name}.gz)
   add_custom_command(OUTPUT ${packed}
@@ -28,6 +28,7 @@ foreach(source man/plottex.1 man/plottex-preview.1 cmake/debian/changelog)
 endforeach()
 add_custom_target(plottex_packed ALL DEPENDS ${PLOTTEX_GZIPPED})
 install(FILES ${CMAKE_BINARY_DIR}/packed/plottex.1.gz ${CMAKE_BINARY_DIR}/packed/plottex-preview.1.gz
+              ${CMAKE_BINARY_DIR}/packed/plottex-import.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The documentation folder: copyright, changelog, README and the examples with their scripts.

@@ -1,12 +1,12 @@
 # The Windows package, plottex-2.1-win64.zip from `cpack` (or the `package` target) in the
-# Windows build: the two programs in bin/, the README and the manual pages as text in doc/, the
+# Windows build: the three programs in bin/, the README and the manual pages as text in doc/, the
 # examples with their scripts in examples/.
-install(TARGETS plottex RUNTIME DESTINATION bin)  # plottex-preview goes there too
+install(TARGETS plottex RUNTIME DESTINATION bin)  # plottex-preview and plottex-import too
 
 # The manual pages as plain text (no overstriking), since Windows has no man.
 find_program(PLOTTEX_GROFF groff REQUIRED)
 set(PLOTTEX_MANUAL_TEXTS)
-foreach(page plottex plottex-preview)
+foreach(page plottex plottex-preview plottex-import)
   set(text ${CMAKE_BINARY_DIR}/doc/${page}.txt)
   add_custom_command(OUTPUT ${text}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc

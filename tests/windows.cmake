@@ -27,11 +27,18 @@ target_link_libraries(plottex_preview_tests PRIVATE plottex_preview plottex_warn
                       gtest_main)
 gtest_discover_tests(plottex_preview_tests DISCOVERY_TIMEOUT 120)
 
+file(GLOB PLOTTEX_IMPORT_UNIT_TESTS CONFIGURE_DEPENDS support/*.cpp import/*_test.cpp)
+add_executable(plottex_import_tests ${PLOTTEX_IMPORT_UNIT_TESTS})
+target_include_directories(plottex_import_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(plottex_import_tests PRIVATE plottex_import plottex_warnings gtest
+                      gtest_main)
+gtest_discover_tests(plottex_import_tests DISCOVERY_TIMEOUT 120)
+
 # The end-to-end modules that need no terminal run the .exe under wine; the harness knows the
 # Windows facts (CR LF on the standard streams, the listing order) and skips what needs POSIX.
 find_program(PLOTTEX_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 foreach(test_name test_convert test_examples test_faults test_hostile_input test_options
-        test_preview test_wildcards test_windows test_windows_console)
+        test_import test_preview test_wildcards test_windows test_windows_console)
   add_test(NAME e2e.${test_name}
            COMMAND ${PLOTTEX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
                    $<TARGET_FILE:plottex> ${test_name})

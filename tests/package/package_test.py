@@ -89,7 +89,8 @@ class PackageTest(unittest.TestCase):
     def test_unpacked_binary_and_manual_pages(self):
         binary = os.path.join(self.root, "usr/bin/plottex")
         self.assertTrue(os.access(binary, os.X_OK))
-        self.assertTrue(os.access(os.path.join(self.root, "usr/bin/plottex-preview"), os.X_OK))
+        for companion in ("plottex-preview", "plottex-import"):
+            self.assertTrue(os.access(os.path.join(self.root, "usr/bin", companion), os.X_OK))
         for page in os.listdir(os.path.join(SOURCE_DIR, "man")):
             with self.subTest(page=page):
                 packed = os.path.join(self.root, "usr/share/man/man1", page + ".gz")

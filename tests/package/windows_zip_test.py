@@ -42,8 +42,9 @@ class WindowsZipTest(unittest.TestCase):
         shutil.rmtree(cls.work, ignore_errors=True)
 
     def test_holds_programs_documents_and_examples(self):
-        for name in ["bin/plottex.exe", "bin/plottex-preview.exe", "doc/README.md",
-                     "doc/plottex.txt", "doc/plottex-preview.txt", "examples/survey.txt",
+        for name in ["bin/plottex.exe", "bin/plottex-preview.exe", "bin/plottex-import.exe",
+                     "doc/README.md", "doc/plottex.txt", "doc/plottex-preview.txt",
+                     "doc/plottex-import.txt", "examples/survey.txt",
                      "examples/expected/survey.scr"]:
             self.assertIn(f"{NAME}/{name}", self.names)
         with open(os.path.join(self.root, "doc", "plottex.txt"), encoding="utf-8") as f:
@@ -52,7 +53,7 @@ class WindowsZipTest(unittest.TestCase):
         self.assertNotIn("\b", manual)  # no overstriking
 
     def test_programs_import_only_system_dlls(self):
-        for program in ("plottex.exe", "plottex-preview.exe"):
+        for program in ("plottex.exe", "plottex-preview.exe", "plottex-import.exe"):
             dump = subprocess.run([OBJDUMP, "-p", os.path.join(self.root, "bin", program)],
                                   check=True, capture_output=True, text=True).stdout
             dlls = {name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)}

@@ -1,0 +1,21 @@
+#pragma once
+// The settings of one plottex-import run: what the command line asked for, read once and then
+// only looked at.
+
+#include <string>
+#include <vector>
+
+/// How fields are separated: found from the file, or forced by --delimiter.
+enum class Delimiter { detect, comma, semicolon, tab, blanks };
+
+struct ImportSettings {
+  std::vector<std::string> inputs;  // file names as given; "-" is standard input
+  std::string output;               // -o: empty for the default name, "-" for standard output
+  std::string columns;              // --columns as given; empty: from the header or the shape
+  std::string split_by;             // --split-by: the code column; empty: one output file
+  Delimiter delimiter = Delimiter::detect;
+  bool decimal_comma = false;  // forced; otherwise found from the file
+  bool skip_bad = false;
+  bool quiet = false;
+  bool dry_run = false;
+};
