@@ -43,9 +43,10 @@ bool is_axis(char c) {
   return c == 'X' || c == 'Y' || c == 'Z';
 }
 
-// The extension must name a file in the current directory: 1 to 3 plain characters.
+// The extension must name a file in the current directory: 1 to 3 plain characters (a
+// character beyond ASCII counts as one, as a name's characters do).
 bool valid_extension(std::string_view value) {
-  if (value.empty() || value.size() > 3) return false;
+  if (value.empty() || character_count(value) > 3) return false;
   for (char c : value) {
     auto code = static_cast<unsigned char>(c);
     if (code < 32 || code == 127 || c == '/' || c == '\\' || c == ':' || c == '.') return false;
@@ -67,7 +68,7 @@ void show_usage_then_help() {
   show_help_and_end();
 }
 
-// extension has at most 3 characters.
+// extension has at most 3 characters, which the field holds whatever their UTF-8 length.
 void store_extension(ConversionSettings& settings, std::string_view extension) {
   extension.copy(settings.script_ext, extension.size());
   settings.script_ext[extension.size()] = '\0';

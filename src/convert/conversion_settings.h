@@ -15,7 +15,7 @@ struct ConversionSettings {
   int16_t ignore_errors = 0;  // 1: faulty options and lines are reported and passed over
   OutputMode output_mode = 'P';
   ScaleMode scale_mode = 'U';
-  char script_ext[4] = "SCR";  // without the dot
+  char script_ext[13] = "SCR";  // without the dot: up to 3 characters of up to 4 bytes
   double scale_uniform = 1.0;
   double scale_factors[3] = {1.0, 1.0, 1.0};  // x, y, z: index with the axis letter minus 'X'
   std::string block_name;  // drive, directory and base name, no extension; of any length

@@ -51,6 +51,21 @@ TEST(OptionHandlers, EachLetterChangesOnlyItsField) {
       {{"XD"}, [](ConversionSettings& s) { std::snprintf(s.script_ext, 4, "D"); }, ""},
       {{"XDAP", "G"}, [](ConversionSettings&) {}, ""},
       {{"XD", "G"}, [](ConversionSettings&) {}, ""},
+      // Three characters, whatever their UTF-8 length.
+      {{"X\u03a3\u0397\u039c"},
+       [](ConversionSettings& s) {
+         std::snprintf(s.script_ext, sizeof s.script_ext, "\u03a3\u0397\u039c");
+       },
+       ""},
+      {{"X\u6587\u4ef6\U0001f5fa"},
+       [](ConversionSettings& s) {
+         std::snprintf(s.script_ext, sizeof s.script_ext, "\u6587\u4ef6\U0001f5fa");
+       },
+       ""},
+      {{"I", "X\u03a3\u0397\u039c\u0395"},
+       [](ConversionSettings& s) { s.ignore_errors = 1; },
+       "Invalid extension for -x option '\u03a3\u0397\u039c\u0395': Option Ignored.  "
+       "Continuing...\n"},
       {{"I", "XLONG"},
        [](ConversionSettings& s) { s.ignore_errors = 1; },
        "Invalid extension for -x option 'LONG': Option Ignored.  Continuing...\n"},

@@ -61,4 +61,47 @@ TEST(SplitPath, LongPathsAreSplitWhole) {
   EXPECT_EQ(split_path(deep + "X").drive, "C:");
 }
 
+TEST(SplitPath, NamesAreCutByCharactersNeverInsideOne) {
+  const struct {
+    const char* path;
+    const char* base_name;
+    const char* extension;
+  } cases[] = {
+      {"GRUNDST\u00dcCKE.TXT", "GRUNDST\u00dc", ".TXT"},  // Latin, 2 bytes each
+      {"\u03a3\u0397\u039c\u0395\u0399\u0391\u039a\u0391.\u03a3\u0397\u039c",  // Greek
+       "\u03a3\u0397\u039c\u0395\u0399\u0391\u039a\u0391", ".\u03a3\u0397\u039c"},
+      {"\u4e2d\u6587\u70b9\u4e2d\u6587\u70b9\u4e2d\u6587\u70b9.\u6587\u4ef6\u540d\u79f0",  // CJK
+       "\u4e2d\u6587\u70b9\u4e2d\u6587\u70b9\u4e2d\u6587", ".\u6587\u4ef6\u540d"},
+      {"\u4e2d\u6587\u70b9.TXT", "\u4e2d\u6587\u70b9", ".TXT"},
+      {"ABCDEFG\U0001f5fa\U0001f5fa.TXT", "ABCDEFG\U0001f5fa", ".TXT"},  // 4 bytes
+      // Bytes that are not UTF-8 count one each: Latin-1 names, a lone lead byte, and
+      // sequences that only look like UTF-8 (overlong, a surrogate, beyond U+10FFFF).
+      {"GRUNDST\xdc\xdc"
+       "CKE.TXT",
+       "GRUNDST\xdc", ".TXT"},
+      {"ABCDEF\xc3", "ABCDEF\xc3", ""},
+      {"ABCDEFG\xc3.TXT", "ABCDEFG\xc3", ".TXT"},
+      {"\xc0\x80\xc0\x80\xc0\x80\xc0\x80", "\xc0\x80\xc0\x80\xc0\x80\xc0\x80", ""},
+      {"\xed\xa0\x80\xed\xa0\x80\xed\xa0\x80", "\xed\xa0\x80\xed\xa0\x80\xed\xa0", ""},
+      {"\xf4\x90\x80\x80\xf4\x90\x80\x80", "\xf4\x90\x80\x80\xf4\x90\x80\x80", ""},
+      {"AAAAAAA\xf0\x9f\x97.TXT", "AAAAAAA\xf0", ".TXT"},
+  };
+  for (const auto& c : cases) {
+    PathParts parts = split_path(c.path);
+    EXPECT_EQ(parts.base_name, c.base_name) << c.path;
+    EXPECT_EQ(parts.extension, c.extension) << c.path;
+  }
+}
+
+TEST(CharacterCount, CountsSequencesAndStrayBytes) {
+  EXPECT_EQ(character_count(""), 0U);
+  EXPECT_EQ(character_count("DAP"), 3U);
+  EXPECT_EQ(character_count("\u00e4\u03a3\u4e2d"), 3U);
+  EXPECT_EQ(character_count("\U0001f5fa\U0010ffff"), 2U);
+  EXPECT_EQ(character_count("\xe4\xf6\xfc\xdf"), 4U);  // Latin-1
+  EXPECT_EQ(character_count("\xe0\x80\xaf"), 3U);      // an overlong '/'
+  EXPECT_EQ(character_count("\xe4\xb8"), 2U);          // a cut character
+  EXPECT_EQ(leading_characters("\u4e2d\u6587", 5), "\u4e2d\u6587");
+}
+
 }  // namespace

@@ -89,6 +89,32 @@ class ConvertTest(PlottexTest):
                           b"\a\a\a   Will not overwrite existing file: 'PTS.SCR'.\n", 9)
         self.assertEqual(run.files["PTS.SCR"], b"PLINE\r\n1.000,2.000\r\n\r\n")
 
+    def test_names_beyond_ascii_are_cut_by_whole_characters(self):
+        # Eight characters of the base name, three of the extension, whatever their length in
+        # UTF-8; only ASCII letters are upper-cased.
+        cases = (("Grundst\u00fccke.txt", [], "GRUNDST\u00fc.SCR"),
+                 ("\u03a4\u03bf\u03c0\u03bf\u03b3\u03c1\u03b1\u03c6\u03af\u03b1.txt",
+                  ["-x", "\u03c3\u03b7\u03bc"],
+                  "\u03a4\u03bf\u03c0\u03bf\u03b3\u03c1\u03b1\u03c6.\u03c3\u03b7\u03bc"),
+                 ("\u6d4b\u91cf\u70b9\u5750\u6807\u6570\u636e\u6587\u4ef6.txt", [],
+                  "\u6d4b\u91cf\u70b9\u5750\u6807\u6570\u636e\u6587.SCR"),
+                 ("\u4e2d\u6587\u70b9.txt", [], "\u4e2d\u6587\u70b9.SCR"))
+        for name, options, script in cases:
+            with self.subTest(name=name):
+                self.write(name, "1 2\n")
+                run = self.run_plottex(*options, name)
+                note = (b"" if not options else
+                        b"   ... -x option; script file named '" + script.encode() + b"'.\n")
+                self.assertOutput(run, processing(name.encode().upper()) + note + DONE + ALL, 0)
+                self.assertEqual(run.files[script], b"PLINE\r\n1.000,2.000\r\n\r\n")
+        # A second name of the same first eight characters is refused, by its whole name.
+        self.write("Grundst\u00fcck.txt", "3 4\n")
+        run = self.run_plottex("Grundst\u00fcck.txt")
+        self.assertOutput(run, processing("GRUNDST\u00fcCK.TXT".encode()) +
+                          "\a\a\a   Will not overwrite existing file: 'GRUNDST\u00fc.SCR'.\n"
+                          .encode(), 9)
+        self.assertEqual(run.files["GRUNDST\u00fc.SCR"], b"PLINE\r\n1.000,2.000\r\n\r\n")
+
     def test_dangling_symlink_as_script_name_is_not_followed(self):
         self.write("pts.txt", "1 2\n")
         os.symlink("elsewhere", os.path.join(self.dir, "PTS.SCR"))
