@@ -56,12 +56,15 @@ class PreviewRun : public ::testing::Test {
   void TearDown() override { sys = saved_; }
 
   int run(std::vector<std::string> args) {
-    args.insert(args.begin(), "plottex-preview");
+    // The program's name goes in front of the pointers, not of the strings: moving strings
+    // within the vector made g++'s -O3 warn of a null dereference inside the library.
+    std::string program = "plottex-preview";
     std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
+    argv.reserve(args.size() + 2);
+    argv.push_back(program.data());
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    return run_preview(static_cast<int>(args.size()), argv.data());
+    return run_preview(static_cast<int>(argv.size() - 1), argv.data());
   }
 
   std::vector<std::string> files() const {
