@@ -9,6 +9,7 @@
 
 #include "cli/arguments.h"
 #include "fuzz_support.h"
+#include "platform/file_search.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/exit.h"
-#include "platform/files.h"
+#include "platform/file_search.h"
 
 namespace {
 
@@ -48,43 +48,11 @@ std::vector<CommandLineArgument> split_command_line(std::string_view text) {
   }
 }
 
-bool wildcard_match(std::string_view pattern, std::string_view name) {
-  // On a mismatch after a '*', let that star take one more character and try again.
-  size_t p = 0;
-  size_t n = 0;
-  size_t star = std::string_view::npos;
-  size_t star_name = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      star_name = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' || lower_ascii(pattern[p]) == lower_ascii(name[n]))) {
-      ++p;
-      ++n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      n = ++star_name;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
 std::vector<std::string> find_matching_files(std::string_view pattern) {
   size_t cut = pattern.find_last_of("/\\:");
   std::string_view prefix = cut == std::string_view::npos ? "" : pattern.substr(0, cut + 1);
-  std::string_view name_pattern = pattern.substr(prefix.size());
-  std::string directory = prefix.empty() ? "." : resolve_path(prefix);
-  std::vector<std::string> matches;
-  for (const std::string& name : list_plain_files(directory)) {
-    if (!wildcard_match(name_pattern, name)) continue;
-    std::string match(prefix);
-    match += name;
-    matches.push_back(std::move(match));
-  }
+  std::vector<std::string> matches = search_plain_files(prefix, pattern.substr(prefix.size()));
+  for (std::string& match : matches) match.insert(0, prefix);
   return matches;
 }
 

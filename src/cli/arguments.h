@@ -27,12 +27,9 @@ struct CommandLineArgument {
 /// them; double quotes enclose one (dropped); backslash-quote is a literal quote.
 std::vector<CommandLineArgument> split_command_line(std::string_view text);
 
-/// True when name matches pattern: '*' any run of characters, '?' exactly one, ASCII letters
-/// equal in either case.
-bool wildcard_match(std::string_view pattern, std::string_view name);
-
-/// The regular files (or links to them) that pattern names, not hidden ones, in directory order:
-/// each is the pattern's directory prefix as typed followed by the name on disk. Empty when none.
+/// The plain files that pattern names by the system's own rules (see search_plain_files), in
+/// the order of its search: each is the pattern's directory prefix (up to its last '/', '\' or
+/// ':') as typed followed by the name the search gave. Empty when none.
 std::vector<std::string> find_matching_files(std::string_view pattern);
 
 /// The program's argument vector: entry 0 the program's path, then the arguments, then a null.

@@ -61,33 +61,6 @@ TEST(SplitCommandLine, RulesAndEdges) {
   }
 }
 
-TEST(WildcardMatch, StarQuestionMarkAndCase) {
-  const struct {
-    const char* pattern;
-    const char* name;
-    bool matches;
-  } cases[] = {
-      {"*.txt", "A.TXT", true},
-      {"*.TXT", "a.Txt", true},
-      {"*.txt", "a.txt.bak", false},
-      {"*.txt", ".txt", true},
-      {"a?c", "abc", true},
-      {"a?c", "ac", false},
-      {"a?c", "abbc", false},
-      {"*", "x", true},
-      {"*ab", "aab", true},
-      {"a*b*c", "aXbYbc", true},
-      {"a*b*c", "aXbYbcd", false},
-      {"*.*", "README", false},
-      {"?*", "", false},
-      {"", "", true},
-      {"p[1]*", "P[1]2", true},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(wildcard_match(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
-  }
-}
-
 // A command line handed over as one text: the marks of its reading decide what is expanded.
 TEST(ExpandCommandLine, OnlyUnquotedPatternsWithoutEscapedQuotesAreExpanded) {
   ScopedTempDir dir;

@@ -20,6 +20,28 @@ class WindowsTest(PlottexTest):
         run = self.run_plottex("*.txt")
         self.assertOutput(run, processing(b"A.TXT") + DONE + ALL, 0)
 
+    def test_patterns_match_by_the_systems_own_search(self):
+        for name in ("pts.txt", "noext", "pts1.txt", "Pts2.Txt"):
+            self.write(name, "1 2\n")
+        os.mkdir(os.path.join(self.dir, "folder"))
+        every = [n.upper() for n in harness.listing(self.dir) if n != "folder"]
+        cases = (("*.*", every),  # Windows' everyday idiom: a name without an extension too
+                 # Windows: NOEXT alone. Wine drops the final point and matches every name.
+                 ("*.", every),
+                 # Windows: PTS.TXT too ('?' before a point may match nothing). Wine: not.
+                 ("pts?.txt", ["PTS1.TXT", "PTS2.TXT"]))
+        for pattern, names in cases:
+            with self.subTest(pattern=pattern):
+                run = self.run_plottex(pattern)
+                self.assertOutput(run, b"".join(processing(n.encode()) + DONE for n in names) +
+                                  ALL, 0)
+                for script in [f for f in run.files if f.endswith(".SCR")]:
+                    os.remove(os.path.join(self.dir, script))
+        # The directory prefix as typed in front of each name.
+        self.write("Data/P1.xyz", "1 1\n")
+        run = self.run_plottex("data\\*.*")
+        self.assertOutput(run, processing(b"DATA\\P1.XYZ") + DONE + ALL, 0)
+
     def test_device_names_are_no_input_files(self):
         for name in ("nul.txt", "CON.TXT", "com1.txt", "Lpt9.dat"):
             with self.subTest(name=name):

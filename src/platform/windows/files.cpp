@@ -64,22 +64,3 @@ int create_new_file(const std::string& path) {
   }
   return fd;
 }
-
-std::vector<std::string> list_plain_files(const std::string& directory) {
-  std::vector<std::string> names;
-  std::string pattern = directory.empty() ? "." : directory;
-  char last = pattern.back();
-  pattern += (last == '\\' || last == '/' || last == ':') ? "*" : "\\*";
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileExW(windows_path(pattern).c_str(), FindExInfoBasic, &entry,
-                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  constexpr DWORD k_not_plain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
-                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
-  do {
-    if (entry.dwFileAttributes & k_not_plain) continue;
-    names.push_back(to_utf8(entry.cFileName));
-  } while (FindNextFileW(search, &entry));
-  FindClose(search);
-  return names;
-}
