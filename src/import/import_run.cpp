@@ -1,9 +1,13 @@
 #include "import/import_run.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "import/columns.h"
+#include "import/import_file.h"
 #include "import/options.h"
+#include "platform/console.h"
 #include "platform/sys.h"
 
 #ifndef PLOTTEX_VERSION
@@ -14,6 +18,7 @@ namespace {
 
 constexpr int k_standard_output = 1;
 constexpr int k_standard_error = 2;
+constexpr long long k_progress_from = 4 * 1024 * 1024;  // bytes: smaller inputs are quick
 
 void write_text(int fd, const std::string& text) {
   write_all(fd, text.data(), text.size());
@@ -23,6 +28,59 @@ int usage_error(const std::string& message) {
   write_text(k_standard_error, "plottex-import: " + message +
                                    "\nTry 'plottex-import --help' for more information.\n");
   return static_cast<int>(ImportStatus::usage);
+}
+
+// The progress line on a terminal: the input's name and the share read, redrawn in place.
+class TerminalProgress : public ProgressSink {
+ public:
+  explicit TerminalProgress(std::string name) : name_(std::move(name)) {}
+  void update(long long bytes, long long total) override {
+    if (total < k_progress_from) return;
+    int percent = static_cast<int>(std::min<long long>(100, bytes * 100 / total));
+    std::string line = "\rplottex-import: " + name_ + ": " + std::to_string(percent) + "%";
+    width_ = std::max(width_, line.size());
+    write_text(k_standard_error, line);
+  }
+  void done() override {
+    if (width_ > 0) write_text(k_standard_error, "\r" + std::string(width_, ' ') + "\r");
+    width_ = 0;
+  }
+
+ private:
+  std::string name_;
+  size_t width_ = 0;
+};
+
+// The statuses in the order of their weight: the run ends with the heaviest of its files'.
+int weight(ImportStatus status) {
+  switch (status) {
+    case ImportStatus::written:
+      return 0;
+    case ImportStatus::refused:
+      return 1;
+    case ImportStatus::file_error:
+      return 2;
+    case ImportStatus::usage:
+      break;
+  }
+  return 3;
+}
+
+std::string check_settings(const ImportSettings& settings) {
+  if (settings.inputs.empty()) return "no input file named";
+  if (!settings.output.empty() && settings.inputs.size() > 1) {
+    return "-o names the output of one input, not of " + std::to_string(settings.inputs.size());
+  }
+  if (!settings.output.empty() && !settings.split_by.empty()) {
+    return "--split-by names its files itself; leave out -o";
+  }
+  for (const std::string& input : settings.inputs) {
+    if (input.empty()) return "empty file name";
+  }
+  std::vector<Role> roles;
+  std::string error;
+  if (!settings.columns.empty() && !parse_columns(settings.columns, roles, error)) return error;
+  return {};
 }
 
 }  // namespace
@@ -43,6 +101,22 @@ int run_import(const std::vector<std::string>& words) {
       break;
   }
   const ImportSettings& settings = options.settings;
-  if (settings.inputs.empty()) return usage_error("no input file named");
-  return static_cast<int>(ImportStatus::written);
+  std::string fault = check_settings(settings);
+  if (!fault.empty()) return usage_error(fault);
+  bool terminal = stderr_is_terminal();
+  ImportStatus status = ImportStatus::written;
+  for (const std::string& input : settings.inputs) {
+    TerminalProgress progress(shown_name(input));
+    FileResult result =
+        import_file(input, settings, terminal && !settings.quiet ? &progress : nullptr);
+    std::string text;
+    for (const std::string& note : settings.quiet ? std::vector<std::string>() : result.notes) {
+      text += note + "\n";
+    }
+    for (const std::string& error : result.errors) text += error + "\n";
+    if (!settings.quiet) text += result.report;
+    write_text(k_standard_error, text);
+    if (weight(result.status) > weight(status)) status = result.status;
+  }
+  return static_cast<int>(status);
 }

@@ -31,6 +31,9 @@ ConsoleSink* set_console_sink(ConsoleSink* sink);
 /// True when standard output is a terminal.
 bool stdout_is_terminal();
 
+/// True when standard error is a terminal (on Windows: a console).
+bool stderr_is_terminal();
+
 /// A name (of a file, or taken from the command line) as messages show it: when the console is
 /// a terminal every control character (C0 bytes, DEL) becomes '?', so that a crafted name
 /// cannot drive the terminal; when it is redirected, the bytes are unchanged.

@@ -48,6 +48,10 @@ bool stdout_is_terminal() {
   return isatty(STDOUT_FILENO) == 1;
 }
 
+bool stderr_is_terminal() {
+  return isatty(STDERR_FILENO) == 1;
+}
+
 const char* error_text(int error_number) {
   return std::strerror(error_number);
 }

@@ -100,3 +100,7 @@ void console_init() {
 bool stdout_is_terminal() {
   return standard_output.at_console();
 }
+
+bool stderr_is_terminal() {
+  return standard_error.at_console();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Which column of an export is what: the roles, the header names that exports use for them, the
+// presets of --columns and lists of roles per column.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// What a column holds. east and north are x and y of the drawing.
+enum class Role { ignored, point, east, north, height, code, latitude, longitude };
+
+/// The columns' roles (column 1 first) and where the coordinates are.
+struct ColumnMap {
+  std::vector<Role> roles;
+  int east = -1;  // 0-based column of each role, or -1
+  int north = -1;
+  int height = -1;
+  int code = -1;
+  int latitude = -1;
+  int longitude = -1;
+  /// The columns that must be read: one past the last one of a coordinate role.
+  size_t needed = 0;
+};
+
+/// The role that a header name (folded with folded_name) stands for; ignored when unknown.
+Role role_of_name(std::string_view folded);
+
+/// The short name of a role in messages and --columns (E, N, Z, P, D, LAT, LON; "-" ignored).
+const char* role_letter(Role role);
+
+/// The word for a role in messages ("east", "height", ...).
+const char* role_word(Role role);
+
+/// The presets' names, for messages: "PNEZD, PENZD, ...".
+std::string preset_names();
+
+/// Reads --columns: a preset name or a comma-separated list of roles (P, N, E, Z, H, D, X, Y,
+/// LAT, LON, '-'), without regard to case. Returns false with error set for a faulty text.
+bool parse_columns(std::string_view text, std::vector<Role>& roles, std::string& error);
+
+/// Fills the positions of map from its roles. Returns an empty text, or what is wrong: a role
+/// given twice, no east and north (nor latitude and longitude), one of latitude and longitude
+/// without the other, degrees mixed with grid coordinates.
+std::string locate_roles(ColumnMap& map);

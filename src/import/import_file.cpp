@@ -1,0 +1,260 @@
+#include "import/import_file.h"
+
+#include <cerrno>
+#include <memory>
+
+#include "import/coordinate.h"
+#include "import/fields.h"
+#include "import/input_lines.h"
+#include "import/layout.h"
+#include "import/messages.h"
+#include "import/outputs.h"
+#include "import/point_line.h"
+#include "import/point_transform.h"
+#include "import/report.h"
+#include "import/tally.h"
+#include "import/text.h"
+#include "platform/console.h"
+
+namespace {
+
+// A line that opens a quote and does not close it is joined with the lines after it (a quoted
+// field may hold line ends), up to this many.
+constexpr int k_max_joined_lines = 100;
+
+// The column --split-by names: a 1-based number, a header name, or the code column ("D").
+int split_column(const std::string& wanted, const Layout& layout) {
+  if (wanted.find_first_not_of("0123456789") == std::string::npos) {
+    int number = std::atoi(wanted.c_str());
+    return number >= 1 ? number - 1 : -1;
+  }
+  std::string folded = folded_name(wanted, false);
+  for (size_t i = 0; i < layout.header.size(); ++i) {
+    if (folded_name(layout.header[i], false) == folded) return static_cast<int>(i);
+  }
+  if (folded == "d" || folded == "code" || role_of_name(folded) == Role::code) {
+    return layout.map.code;
+  }
+  return -1;
+}
+
+class FileImport {
+ public:
+  FileImport(const std::string& input, const ImportSettings& settings)
+      : input_(input),
+        shown_(input == "-" ? "standard input" : shown_name(input)),
+        settings_(settings) {}
+
+  FileResult run(ProgressSink* progress);
+
+ private:
+  bool prepare(InputLines& lines);
+  void take(const InputLine& line, InputLines& lines);
+  void bad(long long number, std::string reason, std::string_view text);
+  void write(const ImportPoint& point);
+  void finish();
+  void fail(ImportStatus status, const std::string& message) {
+    result_.status = status;
+    result_.errors.push_back("plottex-import: " + shown_ + ": " + message);
+  }
+
+  const std::string& input_;
+  std::string shown_;
+  const ImportSettings& settings_;
+  FileResult result_;
+  Layout layout_;
+  Tally tally_;
+  std::vector<BadLine> bad_lines_;
+  std::unique_ptr<PointTransform> transform_;
+  std::unique_ptr<Outputs> outputs_;
+  std::vector<Field> fields_;
+  std::string joined_;
+  bool writing_ = true;
+  int write_error_ = 0;
+  std::string failed_name_;
+};
+
+bool FileImport::prepare(InputLines& lines) {
+  std::string refusal = find_layout(lines.sample(), lines.latin1(), settings_, layout_);
+  if (refusal.empty() && !settings_.split_by.empty()) {
+    int column = split_column(settings_.split_by, layout_);
+    if (column < 0) {
+      refusal = "no column '" + settings_.split_by + "' to split by";
+    } else {
+      layout_.map.code = column;
+    }
+  }
+  if (refusal.empty()) make_transform(settings_, layout_.map, transform_, refusal);
+  if (!refusal.empty()) {
+    fail(ImportStatus::refused, refusal);
+    return false;
+  }
+  std::string target = settings_.output.empty()
+                           ? (input_ == "-" ? "-" : default_output_name(input_))
+                           : settings_.output;
+  if (target != "-" && target == input_) {
+    fail(ImportStatus::file_error, target + ": is the input; name another output with -o");
+    return false;
+  }
+  std::string split_base;
+  if (!settings_.split_by.empty()) {
+    split_base = default_output_name(input_ == "-" ? "points" : input_);
+    split_base.resize(split_base.size() - 4);  // without ".xyz"
+  }
+  outputs_ = std::make_unique<Outputs>(target, split_base, layout_.latin1, settings_.dry_run);
+  return true;
+}
+
+void FileImport::bad(long long number, std::string reason, std::string_view text) {
+  ++tally_.bad;
+  if (bad_lines_.size() < k_bad_lines_shown) {
+    bad_lines_.push_back({number, std::move(reason), std::string(text)});
+  }
+  if (!settings_.skip_bad) writing_ = false;
+}
+
+void FileImport::write(const ImportPoint& point) {
+  int error = 0;
+  OutputFile* file = outputs_->file_for(point.code, error, failed_name_);
+  if (error != 0) {
+    write_error_ = error;
+    writing_ = false;
+    return;
+  }
+  outputs_->count(point.code);
+  if (!file) return;
+  char line[3 * k_max_coordinate_text + 3];
+  char* end = write_coordinate(point.x, point.x_text, line);
+  *end++ = ',';
+  end = write_coordinate(point.y, point.y_text, end);
+  if (point.has_z) {
+    *end++ = ',';
+    end = write_coordinate(point.z, point.z_text, end);
+  }
+  *end++ = '\n';
+  file->write({line, static_cast<size_t>(end - line)});
+}
+
+void FileImport::take(const InputLine& line, InputLines& lines) {
+  ++tally_.lines;
+  std::string_view text = line.text;
+  if (is_empty_line(text)) {
+    ++tally_.empty;
+    return;
+  }
+  if (is_comment_line(text)) {
+    ++tally_.comments;
+    return;
+  }
+  if (line.number == layout_.header_line) {
+    ++tally_.headers;
+    return;
+  }
+  size_t wanted = fields_needed(layout_);
+  if (split_fields(text, layout_.delimiter, wanted, fields_) == SplitResult::open_quote) {
+    joined_.assign(text);
+    InputLine more;
+    for (int joins = 0; joins < k_max_joined_lines; ++joins) {
+      if (!lines.next(more)) break;
+      ++tally_.lines;
+      joined_ += '\n';
+      joined_ += more.text;
+      text = joined_;
+      if (split_fields(text, layout_.delimiter, wanted, fields_) == SplitResult::complete) break;
+    }
+    if (split_fields(text, layout_.delimiter, wanted, fields_) == SplitResult::open_quote) {
+      bad(line.number, "a quote is not closed", text);
+      return;
+    }
+  }
+  ImportPoint point;
+  std::string reason;
+  if (!read_point(fields_, layout_, point, reason) ||
+      (transform_ && !transform_->apply(point, reason))) {
+    bad(line.number, std::move(reason), text);
+    return;
+  }
+  if (writing_) write(point);
+  tally_.add(point);
+}
+
+void FileImport::finish() {
+  std::vector<OutputSummary> outputs = outputs_->summaries();
+  if (write_error_ == 0 && (tally_.bad == 0 || settings_.skip_bad) && tally_.points > 0) {
+    write_error_ = outputs_->finish(failed_name_);
+  } else {
+    outputs_->discard();
+  }
+  for (const BadLine& line : bad_lines_) {
+    std::string message = "plottex-import: " + bad_line_message(shown_, line, layout_.latin1);
+    (settings_.skip_bad ? result_.notes : result_.errors).push_back(message);
+  }
+  if (write_error_ != 0) {
+    fail(ImportStatus::file_error,
+         shown_name(failed_name_) +
+             (write_error_ == EEXIST ? ": file exists; will not overwrite it"
+                                     : std::string(": cannot write: ") + error_text(write_error_)));
+  } else if (tally_.bad > 0 && !settings_.skip_bad) {
+    std::string more = tally_.bad > static_cast<long long>(bad_lines_.size())
+                           ? " (the first " + std::to_string(bad_lines_.size()) + " shown)"
+                           : "";
+    fail(ImportStatus::refused, std::to_string(tally_.bad) +
+                                    (tally_.bad == 1 ? " bad line" : " bad lines") + more + "; " +
+                                    message(MessageId::skip_bad_hint));
+  } else if (tally_.points == 0) {
+    fail(ImportStatus::refused, "no points; nothing written");
+  } else {
+    result_.report = file_report(shown_, layout_, tally_, outputs, settings_.dry_run,
+                                 transform_ ? transform_->describe() : std::string());
+  }
+}
+
+FileResult FileImport::run(ProgressSink* progress) {
+  InputLines lines;
+  int error = lines.open(input_);
+  if (error == 0) error = lines.read_sample();
+  if (error != 0) {
+    fail(ImportStatus::file_error, std::string("cannot read: ") + error_text(error));
+    return result_;
+  }
+  if (lines.utf16()) {
+    fail(ImportStatus::refused, "the file is in UTF-16; save it as UTF-8 (or ANSI) text");
+    return result_;
+  }
+  if (lines.sample().empty()) {
+    fail(ImportStatus::refused, "no points; nothing written");
+    return result_;
+  }
+  if (!prepare(lines)) return result_;
+  InputLine line;
+  while (lines.next(line)) {
+    take(line, lines);
+    if (progress && lines.progress_due()) progress->update(lines.bytes_read(), lines.size());
+  }
+  if (progress) progress->done();
+  if (lines.error() != 0) {
+    outputs_->discard();
+    fail(ImportStatus::file_error, std::string("cannot read: ") + error_text(lines.error()));
+    return result_;
+  }
+  finish();
+  return result_;
+}
+
+}  // namespace
+
+std::string default_output_name(const std::string& input) {
+  size_t slash = input.find_last_of("/\\");
+  std::string base = slash == std::string::npos ? input : input.substr(slash + 1);
+  size_t dot = base.rfind('.');
+  if (dot != std::string::npos && dot > 0) base.resize(dot);
+  for (char& c : base) {
+    if (c == '-') c = '_';
+  }
+  return (base.empty() ? "points" : base) + ".xyz";
+}
+
+FileResult import_file(const std::string& input, const ImportSettings& settings,
+                       ProgressSink* progress) {
+  return FileImport(input, settings).run(progress);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The import of one input: its lines read and made into points by the layout found from its
+// first lines, each point through the transform step, written to the new file (or files, one a
+// code) only when the whole input was good.
+
+#include <string>
+#include <vector>
+
+#include "import/import_run.h"
+#include "import/import_settings.h"
+
+/// Shows how far the reading of a large input has come (on a terminal).
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  /// bytes of total have been read (called every few megabytes).
+  virtual void update(long long bytes, long long total) = 0;
+  /// The input is read: the progress line goes away.
+  virtual void done() = 0;
+};
+
+/// What the import of one input came to, for the run to write out.
+struct FileResult {
+  ImportStatus status = ImportStatus::written;
+  std::vector<std::string> errors;  // shown always
+  std::vector<std::string> notes;   // the bad lines skipped: shown unless --quiet
+  std::string report;               // shown unless --quiet
+};
+
+/// The name of the file written for input by default: its base name with ".xyz", in the current
+/// folder, every '-' made '_' (plottex reads a '-' as '/').
+std::string default_output_name(const std::string& input);
+
+/// Imports input ("-": standard input) as the settings say. progress may be nullptr.
+FileResult import_file(const std::string& input, const ImportSettings& settings,
+                       ProgressSink* progress);

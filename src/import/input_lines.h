@@ -1,0 +1,64 @@
+#pragma once
+// The lines of one input, in order, numbered: the first few thousand read ahead (the sample the
+// layout is found from, which also tells the encoding), then the rest as it comes.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/layout.h"
+#include "import/line_reader.h"
+
+struct InputLine {
+  long long number = 0;  // 1-based
+  std::string_view text;
+};
+
+class InputLines {
+ public:
+  InputLines() = default;
+  InputLines(const InputLines&) = delete;
+  InputLines& operator=(const InputLines&) = delete;
+  ~InputLines();
+
+  /// Opens the file ("-": standard input). Returns 0 or the errno value.
+  int open(const std::string& input);
+
+  /// Reads ahead the sample: lines until a few thousand hold data or a megabyte is read.
+  /// Returns 0 or the errno value of a failed read.
+  int read_sample();
+
+  /// The lines of the sample that hold data (no empty lines, no comments).
+  const std::vector<SampleLine>& sample() const { return sample_; }
+
+  /// True when the sample is not UTF-8, so that the file is read as Latin-1.
+  bool latin1() const { return latin1_; }
+
+  /// True when the file begins with a UTF-16 byte-order mark.
+  bool utf16() const { return utf16_; }
+
+  /// The next line, valid until the next call; false at the end or on a read error.
+  bool next(InputLine& line);
+
+  int error() const { return reader_ ? reader_->error() : 0; }
+  long long bytes_read() const { return reader_ ? reader_->bytes_read() : 0; }
+  /// The size of the input, or -1 when it cannot be told (a pipe).
+  long long size() const { return size_; }
+  /// True every few megabytes of input.
+  bool progress_due();
+
+ private:
+  int fd_ = -1;
+  bool owned_ = false;
+  std::unique_ptr<LineReader> reader_;
+  std::deque<std::string> ahead_;  // the lines read ahead and not yet taken
+  std::vector<SampleLine> sample_;
+  long long number_ = 0;
+  long long size_ = -1;
+  long long next_progress_ = 0;
+  bool latin1_ = false;
+  bool utf16_ = false;
+  std::string current_;
+};

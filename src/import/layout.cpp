@@ -1,0 +1,184 @@
+#include "import/layout.h"
+
+#include <algorithm>
+#include <map>
+
+#include "import/coordinate.h"
+#include "import/fields.h"
+#include "import/text.h"
+
+namespace {
+
+constexpr size_t k_all_fields = static_cast<size_t>(-1);
+constexpr char k_candidates[] = {'\t', ';', ','};
+
+char forced_delimiter(Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::comma:
+      return ',';
+    case Delimiter::semicolon:
+      return ';';
+    case Delimiter::tab:
+      return '\t';
+    case Delimiter::blanks:
+      return k_blanks;
+    case Delimiter::detect:
+      break;
+  }
+  return '\0';
+}
+
+// The share of lines that hold the delimiter, and of those whose count of fields is the most
+// common one.
+char find_delimiter(const std::vector<SampleLine>& lines) {
+  char best = k_blanks;
+  double best_consistency = 0;
+  for (char candidate : k_candidates) {
+    std::map<size_t, size_t> counts;
+    size_t present = 0;
+    for (const SampleLine& line : lines) {
+      size_t count = count_outside_quotes(line.text, candidate);
+      if (count > 0) ++present;
+      ++counts[count];
+    }
+    if (present * 10 < lines.size() * 9) continue;
+    size_t most = 0;
+    for (const auto& entry : counts) most = std::max(most, entry.second);
+    double consistency = static_cast<double>(most) / static_cast<double>(lines.size());
+    if (consistency > best_consistency) {
+      best = candidate;
+      best_consistency = consistency;
+    }
+  }
+  return best;
+}
+
+// Counts the fields that read as numbers with a decimal comma (and hold one) and those that
+// read with a decimal point (and hold one).
+bool numbers_carry_commas(const std::vector<SampleLine>& lines, char delimiter) {
+  size_t comma = 0;
+  size_t point = 0;
+  std::vector<Field> fields;
+  for (const SampleLine& line : lines) {
+    split_fields(line.text, delimiter, k_all_fields, fields);
+    for (const Field& field : fields) {
+      double value = 0;
+      if (field.text.find(',') != std::string_view::npos &&
+          read_coordinate(field.text, true, value)) {
+        ++comma;
+      }
+      if (field.text.find('.') != std::string_view::npos &&
+          read_coordinate(field.text, false, value)) {
+        ++point;
+      }
+    }
+  }
+  return comma > point;
+}
+
+bool is_number(const Field& field, bool decimal_comma) {
+  double value = 0;
+  return read_coordinate(field.text, decimal_comma, value);
+}
+
+// The header's roles from its names; unknown names are ignored columns.
+std::vector<Role> roles_of_header(const std::vector<Field>& fields, bool latin1) {
+  std::vector<Role> roles;
+  for (const Field& field : fields) roles.push_back(role_of_name(folded_name(field.text, latin1)));
+  return roles;
+}
+
+std::string shown_line(const SampleLine& line, bool latin1) {
+  return "line " + std::to_string(line.number) + ": '" + shown_text(line.text, latin1) + "'";
+}
+
+}  // namespace
+
+bool is_empty_line(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+bool is_comment_line(std::string_view line) {
+  size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  return line[first] == '#' || line.substr(first, 2) == "//";
+}
+
+const char* delimiter_name(char delimiter) {
+  switch (delimiter) {
+    case ',':
+      return "comma";
+    case ';':
+      return "semicolon";
+    case '\t':
+      return "tab";
+    default:
+      return "blanks";
+  }
+}
+
+std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin1,
+                        const ImportSettings& settings, Layout& layout) {
+  layout = Layout();
+  layout.latin1 = sample_latin1;
+  // A header may hold fewer (or other) delimiters than the data: the lines after it decide.
+  std::vector<SampleLine> data(sample.size() > 1 ? sample.begin() + 1 : sample.begin(),
+                               sample.end());
+  char forced = forced_delimiter(settings.delimiter);
+  layout.delimiter = forced ? forced : find_delimiter(data);
+  layout.decimal_comma = settings.decimal_comma ||
+                         (layout.delimiter != ',' && numbers_carry_commas(data, layout.delimiter));
+  std::vector<Field> first;
+  split_fields(sample[0].text, layout.delimiter, k_all_fields, first);
+
+  std::vector<Role> given;
+  if (!settings.columns.empty()) {
+    std::string error;
+    if (!parse_columns(settings.columns, given, error)) return error;
+  }
+  bool header = std::none_of(first.begin(), first.end(), [&](const Field& field) {
+    return is_number(field, layout.decimal_comma);
+  });
+  if (!given.empty()) {
+    // Given roles: the first line is a header when none of its coordinate columns is a number.
+    layout.map.roles = given;
+    std::string error = locate_roles(layout.map);
+    if (!error.empty()) return "bad columns '" + settings.columns + "': " + error;
+    header = true;
+    for (size_t i = 0; i < first.size() && i < given.size(); ++i) {
+      if (given[i] != Role::code && given[i] != Role::point && given[i] != Role::ignored &&
+          is_number(first[i], layout.decimal_comma)) {
+        header = false;
+      }
+    }
+    layout.why = "--columns " + settings.columns;
+  } else if (header) {
+    layout.map.roles = roles_of_header(first, layout.latin1);
+    std::string error = locate_roles(layout.map);
+    if (!error.empty()) {
+      return "the header does not say which column is what (" + error + "), " +
+             shown_line(sample[0], layout.latin1) + "; name the columns with --columns";
+    }
+    layout.why = "header names";
+  } else if ((first.size() == 2 || first.size() == 3) &&
+             std::all_of(first.begin(), first.end(), [&](const Field& field) {
+               return is_number(field, layout.decimal_comma);
+             })) {
+    layout.map.roles = {Role::east, Role::north};
+    if (first.size() == 3) layout.map.roles.push_back(Role::height);
+    locate_roles(layout.map);
+    layout.why = first.size() == 3 ? "three numbers a line, no header: x,y,z"
+                                   : "two numbers a line, no header: x,y";
+  } else {
+    return "no header, and " + std::to_string(first.size()) +
+           " columns a line: which is east and which is north cannot be told; choose with "
+           "--columns a preset (" +
+           preset_names() + ") or roles per column such as P,N,E,Z,D; first " +
+           shown_line(sample[0], layout.latin1);
+  }
+  if (header) {
+    layout.header_line = sample[0].number;
+    for (const Field& field : first) layout.header.push_back(to_utf8(field.text, layout.latin1));
+  }
+  return {};
+}

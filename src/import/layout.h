@@ -1,0 +1,41 @@
+#pragma once
+// The layout of an export, found from its first lines: the delimiter, the decimal mark, the
+// encoding, the header line and which column is what. Never a guess: a file whose columns
+// cannot be told is refused with a message that says what to give.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/columns.h"
+#include "import/import_settings.h"
+
+/// A line of the sample the layout is found from (empty lines and comments left out).
+struct SampleLine {
+  long long number;  // 1-based line number in the file
+  std::string text;
+};
+
+struct Layout {
+  char delimiter = ',';  // or k_blanks
+  bool decimal_comma = false;
+  bool latin1 = false;
+  long long header_line = 0;        // the header's line number, 0 without one
+  std::vector<std::string> header;  // the header's names, in UTF-8
+  ColumnMap map;
+  std::string why;  // how the columns were found: "header names", "preset PNEZD", ...
+};
+
+/// True for a line that holds only blanks.
+bool is_empty_line(std::string_view line);
+
+/// True for a comment line: its first non-blank characters are '#' or "//".
+bool is_comment_line(std::string_view line);
+
+/// Finds the layout from the sample (at least one line). Returns an empty text, or the reason
+/// the file is refused (without the file's name).
+std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin1,
+                        const ImportSettings& settings, Layout& layout);
+
+/// The name of a delimiter for the report: "comma", "semicolon", "tab" or "blanks".
+const char* delimiter_name(char delimiter);

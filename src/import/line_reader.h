@@ -1,0 +1,41 @@
+#pragma once
+// The lines of an input, read in large blocks: LF, CR LF and CR all end a line, and a line may be
+// of any length (the block grows to hold it). Memory stays that of the longest line.
+
+#include <string_view>
+#include <vector>
+
+class LineReader {
+ public:
+  /// Reads from fd, which stays the caller's to close.
+  explicit LineReader(int fd);
+
+  /// The next line without its end, valid until the next call. False at the end of the input
+  /// or on a read error (then error() is the errno value).
+  bool next(std::string_view& line);
+
+  /// The errno value of a failed read, or 0.
+  int error() const { return error_; }
+
+  /// The bytes read from the input so far.
+  long long bytes_read() const { return bytes_read_; }
+
+  /// The first bytes of the input, read without taking them: at most count bytes, fewer at the
+  /// end of the input or on an error. Only before the first next().
+  std::string_view peek(size_t count);
+
+  /// Drops count bytes at the start of what is buffered (a byte-order mark seen by peek).
+  void skip(size_t count);
+
+ private:
+  bool fill();  // reads more behind what is held; false at the end or on an error
+
+  int fd_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0;  // the first byte not yet returned
+  size_t end_ = 0;    // the end of the bytes held
+  bool at_end_ = false;
+  bool skip_line_feed_ = false;  // the last line ended in CR at the end of the buffer
+  int error_ = 0;
+  long long bytes_read_ = 0;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// The files one input is written to: a single one, or with --split-by one a code, each opened
+// when its first point comes. A dry run names and counts them without opening any.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/output_file.h"
+#include "import/report.h"
+#include "import/split_names.h"
+
+class Outputs {
+ public:
+  /// One file, target. With split_base (the input's base name) set, one a code instead.
+  Outputs(std::string target, std::string split_base, bool latin1, bool dry_run);
+
+  /// The file for a point of code (ignored without split), opened on its first point; nullptr
+  /// in a dry run. On a failure returns nullptr and sets error (the errno value, EEXIST for a
+  /// name that is taken) and failed_name.
+  OutputFile* file_for(std::string_view code, int& error, std::string& failed_name);
+
+  /// Counts a point written for code.
+  void count(std::string_view code);
+
+  /// Finishes every file. Returns 0, or the errno value of the first that failed, with its name
+  /// in failed_name; the others are finished all the same.
+  int finish(std::string& failed_name);
+
+  /// Drops every file.
+  void discard();
+
+  /// The files in the order of their first points, with their counts.
+  std::vector<OutputSummary> summaries() const;
+
+  /// The number of codes seen.
+  size_t codes() const { return order_.size(); }
+
+ private:
+  struct Entry {
+    OutputSummary summary;
+    std::unique_ptr<OutputFile> file;
+  };
+  Entry& entry_for(std::string_view code);
+
+  std::string target_;
+  bool split_;
+  bool latin1_;
+  bool dry_run_;
+  SplitNames names_;
+  std::map<std::string, Entry, std::less<>> entries_;  // by the code's bytes
+  std::vector<const Entry*> order_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// A point of an export as the import carries it from the reader to the writer.
+
+#include <string_view>
+
+struct ImportPoint {
+  double x = 0;  // east (or longitude, before a projection)
+  double y = 0;  // north (or latitude)
+  double z = 0;
+  bool has_z = false;
+  // The numbers' texts as the file gave them, written out as they are; empty once a step has
+  // computed the value anew.
+  std::string_view x_text;
+  std::string_view y_text;
+  std::string_view z_text;
+  std::string_view code;  // the code column's text, empty without one
+};
+
+/// Gives the point computed coordinates; their texts are dropped.
+inline void set_coordinates(ImportPoint& point, double x, double y, double z) {
+  point.x = x;
+  point.y = y;
+  point.z = z;
+  point.x_text = point.y_text = point.z_text = {};
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What the import of one file counted: lines by kind, points, and the extents of the points.
+
+#include "import/point.h"
+
+struct Tally {
+  long long lines = 0;  // every line read, of any kind
+  long long points = 0;
+  long long comments = 0;
+  long long empty = 0;
+  long long headers = 0;
+  long long bad = 0;  // refused, or skipped with --skip-bad
+  double min[3] = {0, 0, 0};
+  double max[3] = {0, 0, 0};
+  bool has_z = false;
+
+  /// Counts a point and widens the extents to hold it.
+  void add(const ImportPoint& point) {
+    const double values[3] = {point.x, point.y, point.z};
+    for (int axis = 0; axis < 3; ++axis) {
+      if (points == 0 || values[axis] < min[axis]) min[axis] = values[axis];
+      if (points == 0 || values[axis] > max[axis]) max[axis] = values[axis];
+    }
+    has_z = point.has_z;
+    ++points;
+  }
+};

@@ -1,0 +1,112 @@
+#include "import/text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The ASCII letters of U+00C0 to U+00FF with their accents taken off; '\0' where there is no
+// letter (the multiplication and division signs). U+00DF is handled apart (ss).
+constexpr char k_unaccented[] =
+    "aaaaaaaceeeeiiiidnooooo\0ouuuuyts"
+    "aaaaaaaceeeeiiiidnooooo\0ouuuuyty";
+
+// The length of the UTF-8 sequence at text[at], or 0 when it is malformed there.
+size_t utf8_sequence(std::string_view text, size_t at) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  if (lead < 0x80) return 1;
+  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+  }
+  unsigned char second = byte(at + 1);
+  // Overlong forms, surrogates and code points beyond U+10FFFF.
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
+    return 0;
+  }
+  return length;
+}
+
+void append_latin1(std::string& out, unsigned char c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+ByteOrderMark byte_order_mark(std::string_view data) {
+  if (data.substr(0, 3) == "\xEF\xBB\xBF") return ByteOrderMark::utf8;
+  if (data.substr(0, 2) == "\xFF\xFE" || data.substr(0, 2) == "\xFE\xFF") {
+    return ByteOrderMark::utf16;
+  }
+  return ByteOrderMark::none;
+}
+
+size_t byte_order_mark_length(ByteOrderMark mark) {
+  return mark == ByteOrderMark::utf8 ? 3 : mark == ByteOrderMark::utf16 ? 2 : 0;
+}
+
+bool is_utf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    size_t length = utf8_sequence(text, at);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+std::string to_utf8(std::string_view text, bool latin1) {
+  if (!latin1) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (char c : text) append_latin1(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+std::string shown_text(std::string_view text, bool latin1, size_t max_bytes) {
+  std::string utf8 = to_utf8(text, latin1);
+  std::string out;
+  for (size_t at = 0; at < utf8.size();) {
+    size_t length = utf8_sequence(utf8, at);
+    unsigned char lead = static_cast<unsigned char>(utf8[at]);
+    bool c1 = length == 2 && lead == 0xC2 && static_cast<unsigned char>(utf8[at + 1]) < 0xA0;
+    if (out.size() + std::max<size_t>(length, 1) > max_bytes) return out + "...";
+    if (length == 0 || lead < 0x20 || lead == 0x7F || c1) {
+      out += '?';
+      at += std::max<size_t>(length, 1);
+    } else {
+      out.append(utf8, at, length);
+      at += length;
+    }
+  }
+  return out;
+}
+
+std::string folded_name(std::string_view text, bool latin1) {
+  std::string utf8 = to_utf8(text, latin1);
+  size_t bracket = utf8.find_first_of("([");
+  if (bracket != std::string::npos && bracket > 0) utf8.resize(bracket);
+  std::string out;
+  for (size_t at = 0; at < utf8.size();) {
+    size_t length = utf8_sequence(utf8, at);
+    unsigned char lead = static_cast<unsigned char>(utf8[at]);
+    if (length == 1 && std::isalnum(lead)) out += static_cast<char>(std::tolower(lead));
+    if (length == 2 && (lead == 0xC3)) {
+      unsigned code = 0xC0 + (static_cast<unsigned char>(utf8[at + 1]) & 0x3F);
+      if (code == 0xDF) {
+        out += "ss";
+      } else if (char letter = k_unaccented[code - 0xC0]) {
+        out += letter;
+      }
+    }
+    at += std::max<size_t>(length, 1);
+  }
+  return out;
+}
