@@ -61,6 +61,12 @@ constexpr NamedRole k_header_names[] = {
     {"desc", Role::code},
     {"descr", Role::code},
     {"beschreibung", Role::code},
+    {"note", Role::code},
+    {"notes", Role::code},
+    {"remark", Role::code},
+    {"remarks", Role::code},
+    {"comment", Role::code},
+    {"bemerkung", Role::code},
 };
 
 struct Preset {

@@ -16,7 +16,7 @@ std::string_view trimmed(std::string_view text) {
 // outside quotes; at is moved past that delimiter, or to the end.
 Field cut_field(std::string_view line, char delimiter, size_t& at, bool& open_quote) {
   size_t start = at;
-  while (start < line.size() && is_blank(line[start])) ++start;
+  while (start < line.size() && is_blank(line[start]) && line[start] != delimiter) ++start;
   if (start < line.size() && line[start] == '"') {
     size_t close = start + 1;
     for (;;) {

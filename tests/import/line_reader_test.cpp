@@ -1,0 +1,71 @@
+#include "import/line_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/sys.h"
+
+namespace {
+
+// The input the fake read hands out, a few bytes a call, so that line ends fall on the edges
+// of the reads.
+std::string g_input;
+size_t g_at = 0;
+size_t g_step = 1;
+
+ssize_t fake_read(int, void* buffer, size_t count) {
+  size_t n = std::min({count, g_step, g_input.size() - g_at});
+  std::memcpy(buffer, g_input.data() + g_at, n);
+  g_at += n;
+  return static_cast<ssize_t>(n);
+}
+
+std::vector<std::string> lines_of(const std::string& input, size_t step) {
+  SysCalls saved = sys;
+  sys.read = fake_read;
+  g_input = input;
+  g_at = 0;
+  g_step = step;
+  LineReader reader(0);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.next(line)) lines.emplace_back(line);
+  sys = saved;
+  return lines;
+}
+
+TEST(ImportLineReader, EveryLineEndAndTheirEdges) {
+  const std::string input = "a\r\nb\nc\rd\r\r\ne\n\nf";
+  const std::vector<std::string> expected = {"a", "b", "c", "d", "", "e", "", "f"};
+  for (size_t step : {1, 2, 3, 1000}) EXPECT_EQ(lines_of(input, step), expected) << step;
+  EXPECT_EQ(lines_of("x\r", 1), std::vector<std::string>{"x"});
+  EXPECT_EQ(lines_of("", 1), std::vector<std::string>{});
+}
+
+TEST(ImportLineReader, NoLineIsTooLong) {
+  std::string longest(3 * 1024 * 1024, '7');
+  std::vector<std::string> lines = lines_of("1,2\n" + longest + "\n3,4", 100000);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], longest);
+  EXPECT_EQ(lines[2], "3,4");
+}
+
+TEST(ImportLineReader, AFailedReadIsKept) {
+  SysCalls saved = sys;
+  sys.read = [](int, void*, size_t) -> ssize_t {
+    errno = EIO;
+    return -1;
+  };
+  LineReader reader(0);
+  std::string_view line;
+  EXPECT_FALSE(reader.next(line));
+  EXPECT_EQ(reader.error(), EIO);
+  sys = saved;
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "import/split_names.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+TEST(ImportSplitNames, BaseAndCodeInEightCharacters) {
+  SplitNames names("topo0");
+  EXPECT_EQ(names.name_for("MH"), "TOPO0_MH.xyz");
+  EXPECT_EQ(names.name_for("tree"), "TOP_TREE.xyz");
+  EXPECT_EQ(names.name_for("MH"), "TOPO0_MH.xyz");  // the same code, the same file
+  EXPECT_EQ(names.name_for("fence-post"), "TOP_FENC.xyz");
+  EXPECT_EQ(names.name_for(""), "TOP_NONE.xyz");
+  SplitNames long_base("survey-2024-site");
+  EXPECT_EQ(long_base.name_for("MH"), "SURVE_MH.xyz");
+  EXPECT_EQ(long_base.name_for("K\xC3\xBC"
+                               "che"),
+            "SUR_K_CH.xyz");
+}
+
+TEST(ImportSplitNames, CodesThatLookAlikeGetNamesOfTheirOwn) {
+  SplitNames names("site");
+  std::set<std::string> seen;
+  for (const char* code : {"TREE1", "tree1", "TREE-1", "TREE 1", "TREE_1", "TREE12", "TREE13"}) {
+    std::string name = names.name_for(code);
+    EXPECT_LE(name.size(), 12u) << name;
+    std::string upper;
+    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(seen.insert(upper).second) << name;
+  }
+}
+
+}  // namespace

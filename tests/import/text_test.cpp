@@ -1,0 +1,57 @@
+#include "import/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(ImportText, NamesFoldWithoutCaseAccentsOrUnits) {
+  struct Case {
+    const char* name;
+    bool latin1;
+    const char* folded;
+  };
+  const Case cases[] = {
+      {"Easting", false, "easting"},
+      {"H\xC3\xB6he", false, "hohe"},  // UTF-8
+      {"H\xF6he [m]", true, "hohe"},   // Latin-1, as a Windows export writes it
+      {"Northing (m)", false, "northing"},
+      {" Point ID ", false, "pointid"},
+      {"STRA\xC3\x9F"
+       "E",
+       false, "strasse"},
+      {"Cota_Ort", false, "cotaort"},
+      {"(m)", false, "m"},  // a bracket at the start is no unit
+  };
+  for (const Case& c : cases) EXPECT_EQ(folded_name(c.name, c.latin1), c.folded) << c.name;
+}
+
+TEST(ImportText, Utf8IsToldFromLatin1) {
+  EXPECT_TRUE(is_utf8("H\xC3\xB6he,x"));
+  EXPECT_FALSE(is_utf8("H\xF6he,x"));
+  EXPECT_FALSE(is_utf8("\xC0\xAF"));      // overlong
+  EXPECT_FALSE(is_utf8("\xED\xA0\x80"));  // a surrogate
+  EXPECT_FALSE(is_utf8("\xE2\x82"));      // cut short
+  EXPECT_EQ(to_utf8("H\xF6he", true), "H\xC3\xB6he");
+}
+
+TEST(ImportText, ShownTextCannotDriveATerminal) {
+  EXPECT_EQ(shown_text("a\x1b[2Jb\tc\x7f", false), "a?[2Jb?c?");
+  EXPECT_EQ(shown_text("\xC2\x9B"
+                       "x",
+                       false),
+            "?x");  // C1 control in UTF-8
+  EXPECT_EQ(shown_text(std::string(100, 'a'), false, 10), "aaaaaaaaaa...");
+  // A character is never cut in half.
+  EXPECT_EQ(shown_text("abc\xC3\xB6", false, 4), "abc...");
+}
+
+TEST(ImportText, ByteOrderMarks) {
+  EXPECT_EQ(byte_order_mark("\xEF\xBB\xBFx,y"), ByteOrderMark::utf8);
+  EXPECT_EQ(byte_order_mark("\xFF\xFEx\0"), ByteOrderMark::utf16);
+  EXPECT_EQ(byte_order_mark("\xFE\xFF"), ByteOrderMark::utf16);
+  EXPECT_EQ(byte_order_mark("x,y"), ByteOrderMark::none);
+}
+
+}  // namespace
