@@ -1,15 +1,25 @@
 """plottex-import, the real binary: exports of survey and GIS software made into the plain
 files plottex reads, and plottex's scripts of them; its refusals, messages and exit statuses."""
 import os
+import shutil
 import subprocess
 
 import harness
 from harness import PINNED_ENV, PlottexTest
 
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "import_fixtures")
+USAGE_HINT = b"\nTry 'plottex-import --help' for more information.\n"
+PRESETS = (b"PNEZD, PENZD, PNEZ, PENZ, NEZ, ENZ, XYZ, YXZ, NEZD, ENZD, LATLON, LONLAT, "
+           b"LATLONH, LONLATH")
+
 
 def import_binary():
     name = "plottex-import.exe" if harness.WINDOWS else "plottex-import"
     return os.path.join(os.path.dirname(harness.BINARY), name)
+
+
+def fixed3(values):
+    return tuple("%.3f" % v for v in values)
 
 
 class ImportTest(PlottexTest):
@@ -27,21 +37,210 @@ class ImportTest(PlottexTest):
             err = err.replace(b"\r\n", b"\n")
         return harness.Run(proc.returncode, out, err, self.files())
 
+    def fixture(self, name):
+        shutil.copy(os.path.join(FIXTURES, name), os.path.join(self.dir, name))
 
-class CommandLineTest(ImportTest):
-    def test_help_and_version(self):
-        run = self.run_import("--help")
+    def script_points(self, xyz, three_d):
+        """The points of the script that plottex makes of xyz: one node a point."""
+        args = ["-3", "-n", xyz] if three_d else ["-n", xyz]
+        run = self.run_plottex(*args)
         self.assertEqual(run.code, 0, run)
-        self.assertTrue(run.out.startswith(b"Usage: plottex-import [OPTION]... FILE...\n"), run)
-        run = self.run_import("-V")
-        self.assertEqual((run.code, run.out, run.err), (0, b"plottex-import 2.1\n", b""))
+        script = os.path.splitext(xyz)[0][:8].upper() + ".SCR"
+        lines = self.read(script).decode().split("\r\n")
+        self.assertNotIn(b"Skipping", run.out)
+        return [tuple(lines[i + 1].split(",")) for i, line in enumerate(lines) if line == "POINT"]
 
-    def test_usage_errors_end_with_status_2(self):
-        for args, message in [((), b"no input file named"),
-                              (("--bogus", "a.txt"), b"unknown option '--bogus'")]:
-            with self.subTest(args=args):
-                run = self.run_import(*args)
-                self.assertEqual(run.code, 2, run)
-                self.assertEqual(run.err, b"plottex-import: " + message +
-                                 b"\nTry 'plottex-import --help' for more information.\n")
-                self.assertEqual(run.out, b"")
+    def assertImported(self, fixture, args, xyz, points, report=()):
+        """Imports the fixture, then has plottex convert the result: its nodes are points."""
+        self.fixture(fixture)
+        run = self.run_import(*args, fixture)
+        self.assertEqual(run.code, 0, run)
+        for line in report:
+            self.assertIn(line, run.err)
+        self.assertIn(xyz, run.files)
+        self.assertEqual(self.script_points(xyz, len(points[0]) == 3),
+                         [fixed3(p) for p in points])
+        return run
+
+
+class FixtureTest(ImportTest):
+    """Each fixture, in the shape an export has, through plottex-import and then plottex."""
+
+    TRAVERSE = [(5012.25, 7250.125, 101.5), (5030.0, 7262.48, 101.92),
+                (5047.875, 7259.01, 102.33), (5061.3, 7241.66, 101.87)]
+
+    def test_pnezd_with_header_is_not_transposed(self):
+        run = self.assertImported(
+            "pnezd.csv", [], "pnezd.xyz", self.TRAVERSE + [(5049.125, 7224.9, 101.12)],
+            [b"  columns: north = column 2 'Northing', east = column 3 'Easting', height = "
+             b"column 4 'Elevation', code = column 5 'Description' (header names, line 1)\n",
+             b"  lines: 6 read, 5 points written, 1 header, 0 comments, 0 empty, 0 skipped\n",
+             b"  extents: x 5012.250 to 5061.300, y 7224.900 to 7262.480, z 101.120 to "
+             b"102.330\n", b"  next: plottex -3 pnezd.xyz\n"])
+        self.assertEqual(run.files["pnezd.xyz"].split(b"\n")[0], b"5012.250,7250.125,101.50")
+
+    def test_penzd_without_header_needs_a_preset(self):
+        self.fixture("penzd.txt")
+        run = self.run_import("penzd.txt")
+        self.assertEqual(run.code, 1, run)
+        self.assertEqual(
+            run.err, b"plottex-import: penzd.txt: no header, and 8 columns a line: which is east "
+            b"and which is north cannot be told; choose with --columns a preset (" + PRESETS +
+            b") or roles per column such as P,N,E,Z,D; first line 1: '1 5012.250 7250.125 "
+            b"101.50 MH top of cover'\n")
+        self.assertNotIn("penzd.xyz", run.files)
+        # The description's blanks make more fields, which are not looked at.
+        self.assertImported("penzd.txt", ["-c", "penzd"], "penzd.xyz", self.TRAVERSE,
+                            [b"(--columns penzd)", b"delimiter: blanks"])
+
+    def test_quoted_export_of_21_columns(self):
+        self.assertImported(
+            "quoted21.csv", [], "quoted21.xyz",
+            [(612400.125, 4201300.5, 88.25), (612410.75, 4201295.125, 88.5),
+             (612399.0, 4201310.875, 87.75)],
+            [b"code = column 21 'Remarks'"])
+
+    def test_gnss_export_with_a_comment_and_a_word_for_a_height(self):
+        self.fixture("gnss.csv")
+        run = self.run_import("gnss.csv")
+        self.assertEqual(run.code, 1, run)
+        self.assertEqual(run.err,
+                         b"plottex-import: gnss.csv:5: column 4 (height) is not a number: 'pole': "
+                         b"'P3,500125.003,5600176.902,pole,CP'\n"
+                         b"plottex-import: gnss.csv: 1 bad line; nothing written (--skip-bad "
+                         b"writes the good lines)\n")
+        self.assertEqual(sorted(run.files), ["gnss.csv"])
+        self.assertImported("gnss.csv", ["--skip-bad"], "gnss.xyz",
+                            [(500100.412, 5600200.118, 401.25), (500112.907, 5600188.45, 401.775),
+                             (500137.66, 5600165.33, 402.404)],
+                            [b"lines: 6 read, 3 points written, 1 header, 1 comment, 0 empty, "
+                             b"1 skipped\n"])
+
+    def test_semicolons_decimal_commas_latin1_and_a_point_without_height(self):
+        run = self.assertImported(
+            "semicolon.txt", ["--skip-bad"], "semicolon.xyz",
+            [(3500100.412, 5600200.118, 405.1), (3500125.003, 5600176.9, 406.375)],
+            [b"plottex-import: semicolon.txt:3: column 4 (height) is empty: "
+             b"'2;3500112,5;5600188,25;'\n",
+             "height = column 4 'H\u00f6he'".encode(),
+             b"delimiter: semicolon, decimal mark: comma, encoding: Latin-1\n"])
+        self.assertEqual(run.files["semicolon.xyz"],
+                         b"3500100.412,5600200.118,405.10\n3500125.003,5600176.9,406.375\n")
+
+    def test_utm_values_under_an_xyz_header(self):
+        self.assertImported("utm_xyz.csv", [], "utm_xyz.xyz",
+                            [(691607.25, 5335970.125, 512.5), (691650.0, 5336010.5, 514.25),
+                             (691702.875, 5335990.0, 513.0)])
+
+    def test_lon_lat_named_by_the_user_as_grid_columns(self):
+        # Negative values through tabs; the user's roles win over the header's names.
+        self.assertImported("lonlat.tsv", ["--columns", "X,Y,Z"], "lonlat.xyz",
+                            [(-71.057083, 42.361145, -3.5), (-71.05695, 42.36121, -2.75),
+                             (-71.056801, 42.361302, -1.0)],
+                            [b"delimiter: tab"])
+
+
+class RefusalTest(ImportTest):
+    """What is refused, with its exact message and status, and nothing written."""
+
+    DEGREES = (b"the columns are latitude and longitude: degrees are not written, since plottex "
+               b"keeps three decimals (a step of about 100 m in a degree) and x and y would be in "
+               b"unequal units; project the points into the drawing's grid (such as UTM) first")
+
+    def assertRefused(self, args, code, err, stdin=b""):
+        before = self.files()
+        run = self.run_import(*args, stdin=stdin)
+        self.assertEqual((run.code, run.err, run.out), (code, err, b""), run)
+        self.assertEqual(run.files, before)
+        return run
+
+    def test_degrees_by_header_and_by_preset(self):
+        for fixture in ("gps_track.csv", "lonlat.tsv"):
+            self.fixture(fixture)
+            self.assertRefused([fixture], 1,
+                               b"plottex-import: " + fixture.encode() + b": " + self.DEGREES + b"\n")
+        self.write("deg.txt", "47.1 8.5 400 a\n")
+        self.assertRefused(["-c", "LATLONH", "deg.txt"], 1,
+                           b"plottex-import: deg.txt: " + self.DEGREES + b"\n")
+
+    def test_first_ten_bad_lines_and_the_count(self):
+        self.write("bad.csv", "x,y\n" + "".join("%d,n/a\n" % i for i in range(12)) + "1,2\n")
+        run = self.run_import("bad.csv")
+        self.assertEqual(run.code, 1, run)
+        lines = run.err.decode().splitlines()
+        self.assertEqual(len(lines), 11)
+        self.assertEqual(lines[0], "plottex-import: bad.csv:2: column 2 (north) is not a number: "
+                                   "'n/a': '0,n/a'")
+        self.assertEqual(lines[10], "plottex-import: bad.csv: 12 bad lines (the first 10 shown); "
+                                    "nothing written (--skip-bad writes the good lines)")
+        self.assertNotIn("bad.xyz", run.files)
+
+    def test_never_overwrites(self):
+        self.write("pts.csv", "1,2\n")
+        self.write("pts.xyz", "keep")
+        self.assertRefused(["pts.csv"], 3,
+                           b"plottex-import: pts.csv: pts.xyz: file exists; will not overwrite it\n")
+        self.write("same.xyz", "1,2\n")
+        self.assertRefused(["same.xyz"], 3, b"plottex-import: same.xyz: same.xyz: is the input; "
+                                            b"name another output with -o\n")
+
+    def test_later_files_are_still_tried(self):
+        self.write("good.txt", "1 2\n")
+        run = self.run_import("-q", "missing.txt", "good.txt")
+        self.assertEqual(run.code, 3, run)
+        self.assertEqual(run.err, b"plottex-import: missing.txt: cannot read: No such file or "
+                                  b"directory\n")
+        self.assertEqual(run.files["good.xyz"], b"1,2\n")
+
+    def test_other_refusals(self):
+        self.write("u16.txt", b"\xff\xfe1\x002\x00")
+        self.assertRefused(["u16.txt"], 1, b"plottex-import: u16.txt: the file is in UTF-16; save "
+                                           b"it as UTF-8 (or ANSI) text\n")
+        self.write("empty.txt", "# nothing\n\n")
+        self.assertRefused(["empty.txt"], 1, b"plottex-import: empty.txt: no points; nothing "
+                                             b"written\n")
+        self.assertRefused(["-o", "x.xyz", "a", "b"], 2,
+                           b"plottex-import: -o names the output of one input, not of 2" +
+                           USAGE_HINT)
+        self.assertRefused(["-c", "NEZQ", "a"], 2, b"plottex-import: bad columns 'NEZQ': a preset "
+                           b"(" + PRESETS + b") or roles per column, such as P,N,E,Z,D (P, N, E, "
+                           b"Z, D, X, Y, H, LAT, LON, '-')" + USAGE_HINT)
+
+
+class StreamsAndModesTest(ImportTest):
+    def test_standard_input_to_standard_output(self):
+        run = self.run_import("-q", "-", stdin=b"E;N\n1,5;2,25\n")
+        self.assertEqual((run.code, run.out, run.err), (0, b"1.5,2.25\n", b""), run)
+
+    def test_dry_run_writes_nothing(self):
+        self.write("pts.csv", "1,2,3\n4,5,6\n")
+        run = self.run_import("--dry-run", "pts.csv")
+        self.assertEqual(run.code, 0, run)
+        self.assertEqual(sorted(run.files), ["pts.csv"])
+        self.assertIn(b"pts.csv (dry run: nothing written)\n", run.err)
+        self.assertIn(b"2 points to write", run.err)
+
+    def test_output_name_and_exact_numbers(self):
+        self.write("my-pts.txt", "0.1 1e-7 123456789012.3456\n")
+        run = self.run_import("my-pts.txt")
+        self.assertEqual(run.code, 0, run)
+        self.assertEqual(run.files["my_pts.xyz"], b"0.1,1e-07,123456789012.3456\n")
+
+    def test_split_by_code_for_blocks(self):
+        self.write("topo0.csv", "Pt,N,E,Z,Code\n1,7250.125,5012.25,101.5,MH\n"
+                                "2,7262.48,5030,101.92,TREE\n3,7241.66,5061.3,101.87,MH\n"
+                                "4,7224.9,5049.125,101.12,fence-post\n")
+        run = self.run_import("--split-by", "code", "topo0.csv")
+        self.assertEqual(run.code, 0, run)
+        self.assertEqual(sorted(run.files), sorted(["TOPO0_MH.xyz", "TOP_TREE.xyz", "TOP_FENC.xyz",
+                                                    "topo0.csv"]))
+        self.assertIn(b"  code 'MH': 2 points in TOPO0_MH.xyz\n"
+                      b"  code 'TREE': 1 point in TOP_TREE.xyz\n"
+                      b"  code 'fence-post': 1 point in TOP_FENC.xyz\n"
+                      b"  next: plottex -3 TOPO0_MH.xyz TOP_TREE.xyz TOP_FENC.xyz\n", run.err)
+        self.assertEqual(self.script_points("TOPO0_MH.xyz", True),
+                         [fixed3((5012.25, 7250.125, 101.5)), fixed3((5061.3, 7241.66, 101.87))])
+        # The same column by its number; every file's name is taken now.
+        run = self.run_import("--split-by", "5", "topo0.csv")
+        self.assertEqual(run.code, 3, run)
+        self.assertIn(b"TOPO0_MH.xyz: file exists; will not overwrite it\n", run.err)
