@@ -2,6 +2,8 @@
 # Windows build: the three programs in bin/, the README and the manual pages as text in doc/, the
 # examples with their scripts in examples/.
 install(TARGETS plottex RUNTIME DESTINATION bin)  # plottex-preview and plottex-import too
+# PROJ's database of coordinate systems, which plottex-import.exe looks for beside itself.
+install(FILES ${PLOTTEX_PROJ_DB} DESTINATION bin)
 
 # The manual pages as plain text (no overstriking), since Windows has no man.
 find_program(PLOTTEX_GROFF groff REQUIRED)

@@ -28,6 +28,9 @@ target_link_libraries(plottex_preview_tests PRIVATE plottex_preview plottex_warn
 gtest_discover_tests(plottex_preview_tests DISCOVERY_TIMEOUT 120)
 
 file(GLOB PLOTTEX_IMPORT_UNIT_TESTS CONFIGURE_DEPENDS support/*.cpp import/*_test.cpp)
+# cs2cs, which the projection is compared with, is a Linux program: the end-to-end tests
+# compare plottex-import.exe with it.
+list(REMOVE_ITEM PLOTTEX_IMPORT_UNIT_TESTS ${CMAKE_CURRENT_SOURCE_DIR}/import/projection_cs2cs_test.cpp)
 add_executable(plottex_import_tests ${PLOTTEX_IMPORT_UNIT_TESTS})
 target_include_directories(plottex_import_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(plottex_import_tests PRIVATE plottex_import plottex_warnings gtest

@@ -1,0 +1,225 @@
+#include "import/projection.h"
+
+#include <proj.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+#include <string_view>
+
+namespace {
+
+struct PjDeleter {
+  void operator()(PJ* object) const { proj_destroy(object); }
+};
+using PjHandle = std::unique_ptr<PJ, PjDeleter>;
+
+// PROJ reports an error through the context's log function, often more precisely than its
+// error code does ("utm: Invalid latitude"); the first one of a call is its cause.
+void keep_first_error(void* data, int level, const char* message) {
+  auto& kept = *static_cast<std::string*>(data);
+  if (level == PJ_LOG_ERROR && message != nullptr && kept.empty()) kept = message;
+}
+
+// A PROJ string names a system as cs2cs reads it, without "+type=crs" too.
+std::string as_crs_text(const std::string& text) {
+  const bool proj_string = text.starts_with('+') || text.starts_with("proj=");
+  if (proj_string && text.find("type=crs") == std::string::npos) return text + " +type=crs";
+  return text;
+}
+
+// PROJ takes a bare name also when it is only a part of a system's name ("foo" gives
+// "Amersfoort"), so a mistyped name would quietly give another system; a name must be whole.
+bool is_bare_name(const std::string& text) {
+  return text.find_first_of(":[{+=") == std::string::npos;
+}
+
+// Names compare by their letters and digits alone, without case: "wgs84" is "WGS 84".
+std::string letters_and_digits(std::string_view text) {
+  std::string kept;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || byte >= 0x80) kept += static_cast<char>(std::tolower(byte));
+  }
+  return kept;
+}
+
+bool same_name(const std::string& given, const char* found) {
+  return found != nullptr && letters_and_digits(given) == letters_and_digits(found);
+}
+
+std::string code_of(const PJ* crs) {
+  const char* authority = proj_get_id_auth_name(crs, 0);
+  const char* code = proj_get_id_code(crs, 0);
+  if (authority == nullptr || code == nullptr) return {};
+  return std::string(", ") + authority + ":" + code;
+}
+
+// A value for a message: the digits a user would have written, without the noise of a
+// conversion from another angular unit.
+std::string for_message(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.12g", value);
+  return text;
+}
+
+// The reason PROJ gives for the failure of the last call: its message, else its error text.
+std::string reason(PJ_CONTEXT* context, int error, const std::string& message) {
+  if (!message.empty()) return message;
+  const char* text = error != 0 ? proj_context_errno_string(context, error) : nullptr;
+  return text != nullptr ? text : "PROJ cannot transform it";
+}
+
+// The horizontal part of a system, whose axes give the unit: a compound system's first
+// component, a bound system's source.
+PjHandle horizontal_part(PJ_CONTEXT* context, const PJ* crs) {
+  switch (proj_get_type(crs)) {
+    case PJ_TYPE_COMPOUND_CRS: {
+      PjHandle first(proj_crs_get_sub_crs(context, crs, 0));
+      return first ? horizontal_part(context, first.get()) : nullptr;
+    }
+    case PJ_TYPE_BOUND_CRS: {
+      PjHandle source(proj_get_source_crs(context, crs));
+      return source ? horizontal_part(context, source.get()) : nullptr;
+    }
+    default:
+      return PjHandle(proj_clone(context, crs));
+  }
+}
+
+bool has_height(PJ_CONTEXT* context, const PJ* crs) {
+  switch (proj_get_type(crs)) {
+    case PJ_TYPE_COMPOUND_CRS:
+      return true;
+    case PJ_TYPE_BOUND_CRS: {
+      PjHandle source(proj_get_source_crs(context, crs));
+      return source && has_height(context, source.get());
+    }
+    default: {
+      PjHandle axes(proj_crs_get_coordinate_system(context, crs));
+      return axes && proj_cs_get_axis_count(context, axes.get()) >= 3;
+    }
+  }
+}
+
+// Fills description from crs; returns the conversion factor of its horizontal unit to the SI
+// unit (radians for angles), or 0 when the system has no axes to read.
+double describe(PJ_CONTEXT* context, const PJ* crs, CrsDescription& description) {
+  const char* name = proj_get_name(crs);
+  description.name = name != nullptr ? name : "";
+  description.three_d = has_height(context, crs);
+  PjHandle horizontal = horizontal_part(context, crs);
+  PjHandle axes(horizontal ? proj_crs_get_coordinate_system(context, horizontal.get()) : nullptr);
+  const char* unit = nullptr;
+  double factor = 0;
+  if (!axes || proj_cs_get_axis_info(context, axes.get(), 0, nullptr, nullptr, nullptr, &factor,
+                                     &unit, nullptr, nullptr) == 0) {
+    return 0;
+  }
+  description.unit = unit != nullptr ? unit : "";
+  description.angular = proj_cs_get_type(context, axes.get()) == PJ_CS_TYPE_ELLIPSOIDAL;
+  return factor;
+}
+
+}  // namespace
+
+Projection::Projection(const std::string& from, const std::string& to,
+                       const std::string& data_folder)
+    : context_(proj_context_create()) {
+  proj_log_func(context_, &message_, keep_first_error);
+  if (!data_folder.empty()) {
+    const char* paths[] = {data_folder.c_str()};
+    proj_context_set_search_paths(context_, 1, paths);
+  }
+  if (proj_context_get_database_path(context_) == nullptr) {
+    problem_ = data_folder.empty()
+                   ? "PROJ's database of systems, proj.db, cannot be found"
+                   : "PROJ's database of systems, proj.db, is not in " + data_folder;
+    return;
+  }
+  struct Side {
+    const std::string& text;
+    CrsDescription& description;
+    PjHandle crs;
+  } sides[] = {{from, source_, nullptr}, {to, target_, nullptr}};
+  double factors[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    Side& side = sides[i];
+    message_.clear();
+    side.crs.reset(proj_create(context_, as_crs_text(side.text).c_str()));
+    if (!side.crs) {
+      problem_ = "'" + side.text + "': " + reason(context_, proj_context_errno(context_), message_);
+      return;
+    }
+    if (proj_is_crs(side.crs.get()) == 0) {
+      problem_ = "'" + side.text + "' is not a coordinate reference system";
+      return;
+    }
+    const char* name = proj_get_name(side.crs.get());
+    if (is_bare_name(side.text) && !same_name(side.text, name)) {
+      problem_ = "'" + side.text + "' is not the whole name of a system (the nearest is '" + name +
+                 "'" + code_of(side.crs.get()) + ")";
+      return;
+    }
+    factors[i] = describe(context_, side.crs.get(), side.description);
+  }
+  message_.clear();
+  PjHandle operation(proj_create_crs_to_crs_from_pj(context_, sides[0].crs.get(),
+                                                    sides[1].crs.get(), nullptr, nullptr));
+  if (operation) operation.reset(proj_normalize_for_visualization(context_, operation.get()));
+  if (!operation) {
+    problem_ = "no transformation from '" + from + "' to '" + to +
+               "': " + reason(context_, proj_context_errno(context_), message_);
+    return;
+  }
+  transformation_ = operation.release();
+  heights_ = source_.three_d && target_.three_d;
+  if (source_.angular) degrees_per_unit_ = factors[0] * 180 / std::numbers::pi;
+}
+
+Projection::~Projection() {
+  proj_destroy(transformation_);
+  proj_context_destroy(context_);
+}
+
+std::string Projection::project(double& east, double& north, double& height) const {
+  if (degrees_per_unit_ != 0) {
+    const double longitude = east * degrees_per_unit_;
+    const double latitude = north * degrees_per_unit_;
+    if (!(std::fabs(latitude) <= 90)) {
+      return "latitude " + for_message(latitude) + " is not between -90 and 90";
+    }
+    if (!(std::fabs(longitude) <= 180)) {
+      return "longitude " + for_message(longitude) + " is not between -180 and 180";
+    }
+  }
+  message_.clear();
+  proj_errno_reset(transformation_);
+  const PJ_COORD result =
+      proj_trans(transformation_, PJ_FWD, proj_coord(east, north, heights_ ? height : 0, HUGE_VAL));
+  const int error = proj_errno(transformation_);
+  if (error != 0 || !std::isfinite(result.xyz.x) || !std::isfinite(result.xyz.y) ||
+      (heights_ && !std::isfinite(result.xyz.z))) {
+    return reason(context_, error, message_);
+  }
+  east = result.xyz.x;
+  north = result.xyz.y;
+  if (heights_) height = result.xyz.z;
+  return {};
+}
+
+std::string utm_crs_at(double longitude, double latitude) {
+  double east_of_antimeridian = std::fmod(longitude + 180, 360);
+  if (east_of_antimeridian < 0) east_of_antimeridian += 360;
+  int zone = std::min(60, static_cast<int>(east_of_antimeridian / 6) + 1);
+  const double lon = east_of_antimeridian - 180;
+  // South-west Norway's zone 32 is widened to 3 degrees east; Svalbard has four wide zones.
+  if (latitude >= 56 && latitude < 64 && lon >= 3 && lon < 12) zone = 32;
+  if (latitude >= 72 && latitude < 84 && lon >= 0 && lon < 42) {
+    zone = lon < 9 ? 31 : lon < 21 ? 33 : lon < 33 ? 35 : 37;
+  }
+  const std::string number = (zone < 10 ? "0" : "") + std::to_string(zone);
+  return (latitude >= 0 ? "EPSG:326" : "EPSG:327") + number;
+}

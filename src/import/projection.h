@@ -1,0 +1,54 @@
+#pragma once
+// The projection of points from one coordinate reference system into another, with PROJ. Both
+// sides are in the traditional GIS order, east then north (longitude then latitude), whatever
+// order the systems themselves define, since that is the order of a drawing's x and y.
+
+#include <string>
+
+struct PJconsts;
+struct pj_ctx;
+
+/// What the report says of a system.
+struct CrsDescription {
+  std::string name;      // e.g. "WGS 84 / UTM zone 32N"
+  std::string unit;      // of the horizontal axes: "metre", "US survey foot", "degree"
+  bool angular = false;  // the horizontal axes are angles (longitude and latitude)
+  bool three_d = false;  // a height axis belongs to the system
+};
+
+class Projection {
+ public:
+  /// Makes the transformation from `from` to `to`, each anything PROJ accepts (an authority
+  /// code such as "EPSG:25832", a PROJ string, WKT). data_folder, when not empty, is where
+  /// proj.db is looked for instead of PROJ's own places. ok() tells whether it could be made.
+  Projection(const std::string& from, const std::string& to, const std::string& data_folder = {});
+  ~Projection();
+  Projection(const Projection&) = delete;
+  Projection& operator=(const Projection&) = delete;
+
+  /// True when the transformation was made; else problem() says why, in PROJ's words.
+  [[nodiscard]] bool ok() const { return transformation_ != nullptr; }
+  [[nodiscard]] const std::string& problem() const { return problem_; }
+  [[nodiscard]] const CrsDescription& source() const { return source_; }
+  [[nodiscard]] const CrsDescription& target() const { return target_; }
+
+  /// Projects one point in place: east and north, and the height only when both systems are
+  /// 3-D (else it is left as it is). Returns an empty text when the point is projected, else
+  /// why it is not (a longitude or latitude out of range, or PROJ's own reason); the point is
+  /// then unchanged.
+  std::string project(double& east, double& north, double& height) const;
+
+ private:
+  pj_ctx* context_ = nullptr;
+  PJconsts* transformation_ = nullptr;
+  bool heights_ = false;         // both systems are 3-D
+  double degrees_per_unit_ = 0;  // of the source's angular axes, for the range checks
+  mutable std::string message_;  // the first error PROJ reported during the last call
+  std::string problem_;
+  CrsDescription source_, target_;
+};
+
+/// The WGS 84 / UTM system of the zone that holds a point given in degrees, as "EPSG:326NN"
+/// north of the equator and "EPSG:327NN" south of it, with the wider zones of south-west Norway
+/// and Svalbard. Longitudes wrap; the point must be finite.
+std::string utm_crs_at(double longitude, double latitude);
