@@ -43,6 +43,7 @@ class WindowsZipTest(unittest.TestCase):
 
     def test_holds_programs_documents_and_examples(self):
         for name in ["bin/plottex.exe", "bin/plottex-preview.exe", "bin/plottex-import.exe",
+                     "bin/proj.db",
                      "doc/README.md", "doc/plottex.txt", "doc/plottex-preview.txt",
                      "doc/plottex-import.txt", "examples/survey.txt",
                      "examples/expected/survey.scr"]:
