@@ -2,13 +2,14 @@
 // kept only inside quotes, a double quote only from a backslash-quote pair, an argument is
 // empty only when quoted, and an argument marked for expansion holds a wildcard. The same
 // bytes as a pattern and a name (cut at the first NUL): the matcher agrees with a plain table
-// of which prefixes of the pattern match which prefixes of the name.
+// of which prefixes of the pattern match which prefixes of the name, character by character.
 
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "fuzz_support.h"
+#include "platform/characters.h"
 #include "platform/file_search.h"
 
 namespace {
@@ -38,17 +39,38 @@ char lower_ascii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool reference_match(std::string_view pattern, std::string_view name) {
+// The characters of text, each a well-formed UTF-8 sequence or a single byte.
+std::vector<std::string_view> characters_of(std::string_view text) {
+  std::vector<std::string_view> characters;
+  while (!text.empty()) {
+    size_t length = character_length(text);
+    characters.push_back(text.substr(0, length));
+    text.remove_prefix(length);
+  }
+  return characters;
+}
+
+bool same_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
+  }
+  return true;
+}
+
+bool reference_match(std::string_view pattern_text, std::string_view name_text) {
+  std::vector<std::string_view> pattern = characters_of(pattern_text);
+  std::vector<std::string_view> name = characters_of(name_text);
   // matches[j] says whether the pattern so far matches the first j characters of the name.
   std::vector<char> matches(name.size() + 1, 0);
   matches[0] = 1;
-  for (char p : pattern) {
+  for (std::string_view p : pattern) {
     std::vector<char> next(name.size() + 1, 0);
     for (size_t j = 0; j <= name.size(); ++j) {
-      if (p == '*') {
+      if (p == "*") {
         next[j] = matches[j] || (j > 0 && next[j - 1]);
       } else if (j > 0) {
-        next[j] = matches[j - 1] && (p == '?' || lower_ascii(p) == lower_ascii(name[j - 1]));
+        next[j] = matches[j - 1] && (p == "?" || same_ignoring_ascii_case(p, name[j - 1]));
       }
     }
     matches = std::move(next);

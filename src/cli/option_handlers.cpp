@@ -11,6 +11,7 @@
 #include "convert/number_text.h"
 #include "convert/path_split.h"
 #include "convert/scaling.h"
+#include "platform/characters.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/keys.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-/// True when name matches pattern: '*' any run of characters, '?' exactly one, ASCII letters
-/// equal in either case.
+/// True when name matches pattern: '*' any run of characters, '?' exactly one (a character
+/// as platform/characters.h counts them), ASCII letters equal in either case.
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
 /// The names (without directory) of the plain files that name_pattern matches in the directory

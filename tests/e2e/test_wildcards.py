@@ -40,6 +40,15 @@ class WildcardTest(PlottexTest):
         self.assertIn("P1.SCR", run.files)
         self.assertIn("P2.SCR", run.files)
 
+    def test_question_mark_takes_a_whole_character(self):
+        self.write("Pts\u00fc.dat", "1 2\n")
+        self.write("Pts\u4e2d.dat", "3 4\n")
+        run = self.run_plottex("pts?.dat")
+        names = self.matches(".", {"Pts\u00fc.dat", "Pts\u4e2d.dat"})
+        self.assertOutput(run, b"".join(processing(n.encode().upper()) + DONE for n in names) +
+                          ALL, 0)
+        self.assertIn("PTS\u00fc.SCR", run.files)
+
     def test_pattern_without_a_match_stays_as_typed(self):
         run = self.run_plottex("*.xyz", "a.txt")
         self.assertOutput(run, b"\a\a   Input File '*.XYZ' does not exist.  Exiting...\n", 2)

@@ -29,6 +29,14 @@ TEST(WildcardMatch, StarQuestionMarkAndCase) {
       {"?*", "", false},
       {"", "", true},
       {"p[1]*", "P[1]2", true},
+      // '?' takes a whole character; a byte that is not UTF-8 is one of its own.
+      {"pts?.txt", "pts\u00fc.txt", true},
+      {"pts??.txt", "pts\u00fc.txt", false},
+      {"?", "\u4e2d", true},
+      {"*\u6587?", "\u4e2d\u6587\U0001f5fa", true},
+      {"??", "\xfc\xfc", true},
+      {"*\xa9", "\u00e9", false},    // the last byte of a character is not a character
+      {"\u00c9*", "\u00e9", false},  // only ASCII letters are equal in either case
   };
   for (const auto& c : cases) {
     EXPECT_EQ(wildcard_match(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;

@@ -1,0 +1,47 @@
+#include "platform/characters.h"
+
+namespace {
+
+bool is_continuation(unsigned char byte, unsigned char low = 0x80, unsigned char high = 0xBF) {
+  return byte >= low && byte <= high;
+}
+
+}  // namespace
+
+size_t character_length(std::string_view text) {
+  if (text.empty()) return 0;
+  auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+  unsigned char lead = byte(0);
+  // The range of the second byte depends on the lead; the later ones are 80 to BF.
+  size_t length = 1;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  if (length == 1 || !is_continuation(byte(1), low, high)) return 1;
+  for (size_t i = 2; i < length; ++i) {
+    if (!is_continuation(byte(i))) return 1;
+  }
+  return length;
+}
+
+std::string_view leading_characters(std::string_view text, size_t count) {
+  size_t end = 0;
+  for (size_t i = 0; i < count && end < text.size(); ++i) end += character_length(text.substr(end));
+  return text.substr(0, end);
+}
+
+size_t character_count(std::string_view text) {
+  size_t count = 0;
+  for (size_t end = 0; end < text.size(); end += character_length(text.substr(end))) ++count;
+  return count;
+}

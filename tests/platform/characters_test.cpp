@@ -1,0 +1,18 @@
+#include "platform/characters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CharacterCount, CountsSequencesAndStrayBytes) {
+  EXPECT_EQ(character_count(""), 0U);
+  EXPECT_EQ(character_count("DAP"), 3U);
+  EXPECT_EQ(character_count("\u00e4\u03a3\u4e2d"), 3U);
+  EXPECT_EQ(character_count("\U0001f5fa\U0010ffff"), 2U);
+  EXPECT_EQ(character_count("\xe4\xf6\xfc\xdf"), 4U);  // Latin-1
+  EXPECT_EQ(character_count("\xe0\x80\xaf"), 3U);      // an overlong '/'
+  EXPECT_EQ(character_count("\xe4\xb8"), 2U);          // a cut character
+  EXPECT_EQ(leading_characters("\u4e2d\u6587", 5), "\u4e2d\u6587");
+}
+
+}  // namespace
