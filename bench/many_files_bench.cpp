@@ -1,17 +1,20 @@
 // plottex converting every input of one folder, run as a whole process over folders of 400, 4,000
 // and 40,000 files: a file must take about as long in a big folder as in a small one (at most
-// twice the time per file of the smallest).
+// twice the time per file of the smallest). And inputs from 6, 7, 9 and 24 folders in rotation:
+// a file must take about as long from many folders as from 6 (at most 1.5 times).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,14 +41,18 @@ void remove_scripts(const std::string& directory) {
   }
 }
 
-// Runs plottex '*.TXT' in directory as a batch job: no controlling terminal, no output kept.
-bool run_plottex(const std::string& directory) {
+// Runs plottex with these arguments in directory as a batch job: no controlling terminal, no
+// output kept.
+bool run_plottex(const std::string& directory, const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>("plottex")};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   pid_t child = fork();
   if (child == 0) {
     int null = open("/dev/null", O_RDWR);
     if (null < 0 || chdir(directory.c_str()) != 0 || setsid() < 0) _exit(127);
     for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
-    execl(PLOTTEX_BINARY, "plottex", "*.TXT", nullptr);
+    execv(PLOTTEX_BINARY, argv.data());
     _exit(127);
   }
   int status = 0;
@@ -62,7 +69,7 @@ void BM_many_files_whole_process(benchmark::State& state) {
     remove_scripts(directory);
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
-    bool done = run_plottex(directory);
+    bool done = run_plottex(directory, {"*.TXT"});
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!done) {
       state.SkipWithError("plottex failed");
@@ -86,5 +93,61 @@ BENCHMARK(BM_many_files_whole_process)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// Inputs in `folders` folders below a common one (data/d0, data/d1, ...), 500 in each, named on
+// the command line in rotation (DATA/D0/P00000.TXT, DATA/D1/P00001.TXT, ...) in upper case, so
+// that each component is found by the case-insensitive lookup and every file's lookups go to
+// another folder than the last's.
+void BM_folders_in_rotation_whole_process(benchmark::State& state) {
+  static double per_file_from_6 = 0;
+  constexpr long k_files_a_folder = 500;
+  long folders = state.range(0);
+  std::string pattern = (fs::temp_directory_path() / "plottex_rotation_XXXXXX").string();
+  std::string directory = mkdtemp(pattern.data());
+  std::vector<std::string> args;
+  for (long i = 0; i < folders * k_files_a_folder; ++i) {
+    char folder[32];
+    char name[32];
+    std::snprintf(folder, sizeof folder, "data/d%ld", i % folders);
+    std::snprintf(name, sizeof name, "/p%05ld.txt", i);
+    fs::create_directories(directory + "/" + folder);
+    FILE* file = std::fopen((directory + "/" + folder + name).c_str(), "wb");
+    std::fprintf(file, "%ld.125,%ld.500\n", i, i * 7);
+    std::fclose(file);
+    std::string arg = std::string(folder) + name;
+    for (char& c : arg) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    args.push_back(arg);
+  }
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    remove_scripts(directory);
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    bool done = run_plottex(directory, args);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!done) {
+      state.SkipWithError("plottex failed");
+      break;
+    }
+  }
+  fs::remove_all(directory);
+  double per_file =
+      seconds / static_cast<double>(state.iterations()) / static_cast<double>(args.size());
+  state.counters["us_per_file"] = per_file * 1e6;
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(args.size()));
+  if (folders == 6) per_file_from_6 = per_file;
+  double ratio = per_file_from_6 > 0 ? per_file / per_file_from_6 : 0;
+  state.counters["x_6_folders"] = ratio;
+  if (ratio > 1.5) state.SetLabel("goal missed: a file costs more from more folders");
+}
+BENCHMARK(BM_folders_in_rotation_whole_process)
+    ->Arg(6)
+    ->Arg(7)
+    ->Arg(9)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
