@@ -11,6 +11,7 @@
 #include "convert/script_writer.h"
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "platform/file_ops.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "platform/text_input.h"
@@ -47,7 +48,8 @@ void convert_file(std::string_view input_path, ConversionSettings& settings) {
   TextInput input;
   input.attach(open_or_exit(input_path, "rt"));
   console_printf("Processing '%s' . . . .\n", shown_name(input_name).c_str());
-  if (file_exists(script_name) || is_device_name(script_name)) {  // NUL.SCR is there already
+  // Whatever answers to the name in any case, a script cannot be made in its place.
+  if (name_taken(resolve_path(script_name))) {
     console_beep(3);
     console_printf("   Will not overwrite existing file: '%s'.\n", shown_name(script_name).c_str());
     end_run(ExitCode::refused);

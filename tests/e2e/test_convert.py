@@ -120,8 +120,7 @@ class ConvertTest(PlottexTest):
         os.symlink("elsewhere", os.path.join(self.dir, "PTS.SCR"))
         run = self.run_plottex("pts.txt")
         self.assertOutput(run, processing(b"PTS.TXT") +
-                          b"\a\a   Error in opening file 'PTS.SCR' for mode 'wt':  Exiting...\n", 2,
-                          err=b"   Error: File exists\n")
+                          b"\a\a\a   Will not overwrite existing file: 'PTS.SCR'.\n", 9)
         self.assertNotIn("elsewhere", run.files)
 
     def test_bad_line_under_quit_policy_keeps_what_was_written(self):

@@ -1,14 +1,16 @@
 """Faults around a conversion on the real binary: inputs that are no regular files, script names
-taken by links or unreadable files, a directory the user may not write, a full file system. Each
+taken by any entry in any case (a directory, a pipe, a link, an unreadable file), a directory the user may not write, a full file system. Each
 run ends with its documented message and exit code, and no file is lost or overwritten."""
 import functools
 import os
 import pwd
 import shutil
+import socket
 import subprocess
 import tempfile
 import unittest
 
+import harness
 from harness import PlottexTest, command, skip_on_windows
 
 
@@ -22,6 +24,10 @@ def not_there(name):
 
 def cannot_create(name):
     return b"\a\a   Error in opening file '" + name + b"' for mode 'wt':  Exiting...\n"
+
+
+def will_not_overwrite(name):
+    return b"\a\a\a   Will not overwrite existing file: '" + name + b"'.\n"
 
 
 def become(user):
@@ -121,20 +127,44 @@ class ScriptNameFaultTest(FileModeTest):
         os.mkdir(os.path.join(self.dir, "sub"))
         os.symlink("sub/", os.path.join(self.dir, "PTS.SCR"))
         run = self.run_plottex("pts.txt")
-        self.assertOutput(run, processing(b"PTS.TXT") + cannot_create(b"PTS.SCR"), 2,
-                          err=b"   Error: File exists\n")
+        self.assertOutput(run, processing(b"PTS.TXT") + will_not_overwrite(b"PTS.SCR"), 9)
         self.assertEqual(os.listdir(os.path.join(self.dir, "sub")), [])
+
+    def test_any_entry_of_the_name_in_any_case_is_never_replaced(self):
+        def make_socket(path):
+            listener = socket.socket(socket.AF_UNIX)
+            self.addCleanup(listener.close)
+            here = os.getcwd()
+            os.chdir(self.dir)  # a relative name: the folder's path may be longer than allowed
+            try:
+                listener.bind(os.path.basename(path))
+            finally:
+                os.chdir(here)
+
+        makers = {"directory": os.mkdir}
+        if not harness.WINDOWS:
+            makers.update({"named pipe": os.mkfifo, "socket": make_socket,
+                           "dangling link": lambda path: os.symlink("nowhere", path)})
+        self.write("pts.txt", "1 2\n")
+        for kind, make in makers.items():
+            for name in ("pts.scr", "Pts.Scr", "PTS.SCR"):
+                with self.subTest(kind=kind, name=name):
+                    path = os.path.join(self.dir, name)
+                    make(path)
+                    run = self.run_plottex("pts.txt")
+                    self.assertOutput(run, processing(b"PTS.TXT") + will_not_overwrite(b"PTS.SCR"),
+                                      9)
+                    self.assertEqual(sorted(os.listdir(self.dir)), sorted([name, "pts.txt"]))
+                    os.rmdir(path) if kind == "directory" else os.remove(path)
 
     @skip_on_windows("runs the program as another user (setuid)")
     def test_unreadable_existing_script_is_not_overwritten(self):
-        # The existence test cannot open it, so the job goes on to create: that must fail.
         self.write("pts.txt", "1 2\n")
         self.write("PTS.SCR", "someone's script")
         os.chmod(self.dir, 0o777)
         os.chmod(os.path.join(self.dir, "PTS.SCR"), 0o200)
         run = self.run_unprivileged("pts.txt")
-        self.assertOutput(run, processing(b"PTS.TXT") + cannot_create(b"PTS.SCR"), 2,
-                          err=b"   Error: File exists\n")
+        self.assertOutput(run, processing(b"PTS.TXT") + will_not_overwrite(b"PTS.SCR"), 9)
         self.assertEqual(run.files["PTS.SCR"], b"someone's script")
 
     @skip_on_windows("runs the program as another user (setuid)")

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/file_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,16 @@ TEST(Files, CreateNewFileNeverTakesAnExistingName) {
   EXPECT_EQ(dir.read("A.SCR"), "keep");
   EXPECT_TRUE(equal_ignoring_case("Scr", "sCR"));
   EXPECT_FALSE(equal_ignoring_case("SCR", "SCRX"));
+}
+
+TEST(Files, ANameIsTakenByAnyEntryInAnyCase) {
+  ScopedTempDir dir;
+  std::filesystem::create_directory("a.scr");
+  dir.write("B.Scr", "");
+  EXPECT_TRUE(name_taken(resolve_path("A.SCR")));
+  EXPECT_TRUE(name_taken(resolve_path("B.SCR")));
+  EXPECT_FALSE(name_taken(resolve_path("C.SCR")));
+  EXPECT_FALSE(name_taken(resolve_path("a.scr/none")));
 }
 
 }  // namespace
