@@ -115,6 +115,7 @@ class ConvertTest(PlottexTest):
                           .encode(), 9)
         self.assertEqual(run.files["GRUNDST\u00fc.SCR"], b"PLINE\r\n1.000,2.000\r\n\r\n")
 
+    @skip_on_windows("a Linux link that leads nowhere is not there for wine's calls")
     def test_dangling_symlink_as_script_name_is_not_followed(self):
         self.write("pts.txt", "1 2\n")
         os.symlink("elsewhere", os.path.join(self.dir, "PTS.SCR"))
