@@ -40,7 +40,7 @@ bool terminal_type_can_draw(const char* type);
 using RedrawHook = void (*)();
 void terminal_set_redraw_hook(RedrawHook hook);
 
-/// Runs the redraw hook once when the run was continued after a stop, or the terminal was
-/// resized, since the last call. Called where the run waits (key reads) and before frames are
-/// drawn.
+/// Runs the redraw hook when the run was continued after a stop, or the terminal was resized,
+/// since the last call, and again while that happens during the redraw. Called where the run
+/// waits (key reads) and before frames are drawn.
 void terminal_check_redraw();

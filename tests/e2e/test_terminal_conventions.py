@@ -3,6 +3,7 @@ picture again while a screen waits for a key; a terminal whose TERM says it cann
 screens but still gives the keys; and a run that ends with the cursor inside a line ends that
 line, so that the shell's prompt starts at the left edge."""
 import os
+from random import Random
 
 import harness
 from harness import BANNER, PlottexTest
@@ -46,6 +47,29 @@ class ResizeTest(PlottexTest):
                     run.send(key)
                 self.assertEqual(run.finish(), code)
                 os.remove(os.path.join(self.dir, "PTS.SCR")) if code == 0 else None
+
+    def test_a_storm_of_resizes_ends_with_the_picture_at_the_last_size(self):
+        # A window dragged by its corner: a resize every millisecond or two, so that some come
+        # while the program redraws and some just before it waits for the key again. Each storm
+        # ends with a smaller size and then 80 x 25, so that a frame drawn for any other size
+        # than the last shows.
+        self.write("pts.txt", "1 2\n")
+        run = TerminalRun(["pts.txt"], self.dir)
+        self.addCleanup(run.close)
+        run.wait_for("its prompt", showing("Press [Esc] to finish..."))
+        picture = list(run.screen.display)
+        random = Random(7)
+        for storm in range(10):
+            for _ in range(200):
+                run.resize(random.randint(12, 40), random.randint(40, 120))
+                run.pump(0.001)
+            run.resize(24, 79)
+            run.pump(0.001)
+            run.resize(25, 80)
+            run.wait_for(f"the picture at 80 x 25 after storm {storm}",
+                         lambda screen: screen.display == picture, timeout=5)
+        run.send(ESC)
+        self.assertEqual(run.finish(), 0)
 
 
 class TerminalTypeTest(PlottexTest):

@@ -87,7 +87,7 @@ void install_signal_handlers() {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = on_resize_signal;
-  action.sa_flags = SA_RESTART;  // a key wait's poll still wakes up and redraws
+  action.sa_flags = SA_RESTART;  // the key wait's ppoll still wakes up (it is never restarted)
   sigemptyset(&action.sa_mask);
   sigaction(SIGWINCH, &action, nullptr);
 }
@@ -159,8 +159,14 @@ void terminal_set_redraw_hook(RedrawHook hook) {
 }
 
 void terminal_check_redraw() {
-  if (!resumed && !resized) return;
-  resumed = 0;
-  resized = 0;
-  if (redraw_hook) redraw_hook();
+  static bool redrawing = false;
+  if (redrawing) return;  // the redraw's own frame; the loop below takes what comes meanwhile
+  redrawing = true;
+  // Again while resizes come during the redraw: each may have changed the size it drew for.
+  while (resumed || resized) {
+    resumed = 0;
+    resized = 0;
+    if (redraw_hook) redraw_hook();
+  }
+  redrawing = false;
 }
