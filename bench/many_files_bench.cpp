@@ -59,17 +59,17 @@ bool run_plottex(const std::string& directory, const std::vector<std::string>& a
   return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void BM_many_files_whole_process(benchmark::State& state) {
-  static std::map<long, double> per_file_by_files;
-  long files = state.range(0);
-  std::string directory = make_folder(files);
+// Runs plottex with args in directory once an iteration (its scripts removed before each run),
+// then removes the directory. Returns the mean time a file, also put in the counters.
+double seconds_a_file(benchmark::State& state, const std::string& directory,
+                      const std::vector<std::string>& args, long files) {
   double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     remove_scripts(directory);
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
-    bool done = run_plottex(directory, {"*.TXT"});
+    bool done = run_plottex(directory, args);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!done) {
       state.SkipWithError("plottex failed");
@@ -80,6 +80,14 @@ void BM_many_files_whole_process(benchmark::State& state) {
   double per_file = seconds / static_cast<double>(state.iterations()) / static_cast<double>(files);
   state.counters["us_per_file"] = per_file * 1e6;
   state.SetItemsProcessed(state.iterations() * files);
+  return per_file;
+}
+
+void BM_many_files_whole_process(benchmark::State& state) {
+  static std::map<long, double> per_file_by_files;
+  long files = state.range(0);
+  std::string directory = make_folder(files);
+  double per_file = seconds_a_file(state, directory, {"*.TXT"}, files);
   // The goal: a file of the largest folder takes at most twice as long as one of the smallest.
   per_file_by_files[files] = per_file;
   double ratio = per_file / per_file_by_files.begin()->second;
@@ -118,24 +126,7 @@ void BM_folders_in_rotation_whole_process(benchmark::State& state) {
     for (char& c : arg) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     args.push_back(arg);
   }
-  double seconds = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    remove_scripts(directory);
-    state.ResumeTiming();
-    auto start = std::chrono::steady_clock::now();
-    bool done = run_plottex(directory, args);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!done) {
-      state.SkipWithError("plottex failed");
-      break;
-    }
-  }
-  fs::remove_all(directory);
-  double per_file =
-      seconds / static_cast<double>(state.iterations()) / static_cast<double>(args.size());
-  state.counters["us_per_file"] = per_file * 1e6;
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(args.size()));
+  double per_file = seconds_a_file(state, directory, args, static_cast<long>(args.size()));
   if (folders == 6) per_file_from_6 = per_file;
   double ratio = per_file_from_6 > 0 ? per_file / per_file_from_6 : 0;
   state.counters["x_6_folders"] = ratio;
