@@ -3,10 +3,14 @@
 # of the same file on the same disk, whole processes pinned to one core, then plottex on 1, 2
 # and 4 cpus, and prints the ratios, the peak memory and the machine. Builds what it needs from this checkout first.
 #
-#   bench/compare.sh [--lines N] [--runs N] [--core N] [--dir DIR] [--quick]
+#   bench/compare.sh [--lines N] [--runs N] [--core N] [--cpus LIST] [--before PROGRAM]
+#                    [--dir DIR] [--quick] [--cpus-only]
 #
 # --quick skips the 1 GB memory check and the slow awk 3-D run. The generated files stay in
-# DIR (default: a folder in the system's temporary directory) for the next run.
+# DIR (default: a folder in the system's temporary directory) for the next run. --cpus names the
+# four cpus of the 1, 2 and 4-cpu runs (default: core and the three after it); --before adds
+# another build of plottex to those runs, in the same rounds, for a paired comparison;
+# --cpus-only runs those alone.
 set -euo pipefail
 
 # The program shows its screens only on a console: run detached from any, as a batch job does.
@@ -20,14 +24,20 @@ runs=5
 core=1
 work="${TMPDIR:-/tmp}/plottex_bench"
 quick=0
+cpus_only=0
+cpus=""
+before=""
 while (($#)); do
   case "$1" in
     --lines) lines=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --core) core=$2; shift 2 ;;
+    --cpus) cpus=$2; shift 2 ;;
+    --before) before=$(realpath "$2"); shift 2 ;;
     --dir) work=$2; shift 2 ;;
     --quick) quick=1; shift ;;
-    *) sed -n '2,10p' "$0"; exit 2 ;;
+    --cpus-only) cpus_only=1; shift ;;
+    *) sed -n '2,13p' "$0"; exit 2 ;;
   esac
 done
 for tool in hyperfine /usr/bin/time mawk taskset cmake; do
@@ -54,14 +64,20 @@ generate() {  # name, lines, extra generator options
 }
 generate MIXED.TXT "$lines" --seed 1
 generate MIXED3.TXT "$lines" --seed 2 --3d
+generate PADDED.TXT "$lines" --seed 5 --padded
 printf '1,2\n3.5 4.25\n"5","6"\n' >TINY.TXT
 : >BLK.DWG
 bytes=$(stat -c %s MIXED.TXT)
 bytes3=$(stat -c %s MIXED3.TXT)
 
 pin="taskset -c $core"
-clean='rm -f MIXED.SCR MIXED3.SCR TINY.SCR COPY.TXT PEER.SCR'
+clean='rm -f MIXED.SCR MIXED3.SCR PADDED.SCR TINY.SCR COPY.TXT PEER.SCR'
 
+secs() { awk -v s="$1" 'BEGIN { printf "%.3f s", s }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.0f MB/s", n / s / 1e6 }'; }
+
+if ((!cpus_only)); then
 # The peer must write the very bytes plottex writes, or the race means nothing.
 $clean
 $plottex MIXED.TXT >/dev/null
@@ -76,9 +92,6 @@ race() {  # csv, commands...
   shift
   hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "$clean" --export-csv "$csv" "$@" >&2
 }
-secs() { awk -v s="$1" 'BEGIN { printf "%.3f s", s }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.0f MB/s", n / s / 1e6 }'; }
 
 echo "== 2-D polyline, $lines lines, $bytes bytes" >&2
 race polyline.csv "$pin $plottex MIXED.TXT" "$pin sh -c 'mawk -f $peer MIXED.TXT >PEER.SCR'" \
@@ -103,12 +116,17 @@ else
   t_awk3=$(median block.csv 1)
 fi
 
+fi
+
 # The same conversions on 1, 2 and 4 cpus: inputs this big are converted by a worker a cpu.
 # The three run in turn, round after round, so that a machine whose speed drifts (a shared one
 # does) moves all three alike and their ratios hold.
-cpus1="taskset -c $core"
-cpus2="taskset -c $core-$((core + 1))"
-cpus4="taskset -c $core-$((core + 3))"
+[[ -n $cpus ]] || cpus="$core-$((core + 3))"
+cpu_list=($(echo "$cpus" | tr ',' '\n' | awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); ++c) print c }'))
+((${#cpu_list[@]} >= 4)) || { echo "--cpus needs four cpus: $cpus"; exit 2; }
+cpus1="taskset -c ${cpu_list[0]}"
+cpus2="taskset -c ${cpu_list[0]},${cpu_list[1]}"
+cpus4="taskset -c ${cpu_list[0]},${cpu_list[1]},${cpu_list[2]},${cpu_list[3]}"
 cpu_rows=()
 interleaved() {  # file, commands...: the median seconds of each, a line each in file
   local file=$1 round i start
@@ -131,19 +149,37 @@ cpu_race() {  # label, goal on 4 cpus, plottex arguments...
   local label=$1 goal4=$2
   shift 2
   echo "== $label on 1, 2 and 4 cpus, in turn" >&2
-  interleaved cpus.txt "$cpus1 $plottex $*" "$cpus2 $plottex $*" "$cpus4 $plottex $*"
+  local -a commands=("$cpus1 $plottex $*" "$cpus2 $plottex $*" "$cpus4 $plottex $*")
+  [[ -z $before ]] || commands+=("$cpus1 $before $*" "$cpus2 $before $*" "$cpus4 $before $*")
+  interleaved cpus.txt "${commands[@]}"
   local t1 t2 t4
   t1=$(sed -n 1p cpus.txt)
   t2=$(sed -n 2p cpus.txt)
   t4=$(sed -n 3p cpus.txt)
-  cpu_rows+=("$(printf '%-15s %s, %s, %s: 2 cpus %s (goal <= 0.60), 4 cpus %s (goal <= %s)' \
+  cpu_rows+=("$(printf '%-22s %s, %s, %s: 2 cpus %s (goal <= 0.60), 4 cpus %s (goal <= %s)' \
     "$label:" "$(secs "$t1")" "$(secs "$t2")" "$(secs "$t4")" "$(ratio "$t2" "$t1")" \
     "$(ratio "$t4" "$t1")" "$goal4")")
+  if [[ -n $before ]]; then
+    t1=$(sed -n 4p cpus.txt)
+    t2=$(sed -n 5p cpus.txt)
+    t4=$(sed -n 6p cpus.txt)
+    cpu_rows+=("$(printf '%-22s %s, %s, %s: 2 cpus %s, 4 cpus %s' "  before:" "$(secs "$t1")" \
+      "$(secs "$t2")" "$(secs "$t4")" "$(ratio "$t2" "$t1")" "$(ratio "$t4" "$t1")")")
+  fi
 }
 cpu_race "2-D polyline" 0.40 MIXED.TXT
+cpu_race "2-D polyline, padded" 0.40 PADDED.TXT
 cpu_race "3-D nodes" 0.45 -3 -n MIXED3.TXT
 cpu_race "3-D blocks" 0.45 -3 -b blk MIXED3.TXT
 cpu_race "scale to fit" 0.45 -sax MIXED.TXT
+
+if ((cpus_only)); then
+  echo "plottex $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo '?'), $(date -u '+%Y-%m-%d %H:%M UTC'), medians of $runs rounds"
+  echo "cpus (1, 2, 4 cpus: ${cpu_list[*]:0:4}; medians, ratios to one cpu):"
+  printf '  %s\n' "${cpu_rows[@]}"
+  $clean
+  exit 0
+fi
 
 echo "== a tiny file, start to exit" >&2
 hyperfine -N --style basic --warmup 20 --runs 300 --prepare 'rm -f TINY.SCR' \
@@ -188,5 +224,5 @@ echo "scale to fit:   $t_fit x the time of the plain conversion (goal <= 2.2)"
 echo "tiny file:      $t_tiny x the time of /bin/true (goal <= 3)"
 echo "peak memory:    $mem_small KiB for $(stat -c %s SMALL.TXT) bytes; $mem_big (goal <= 8192 KiB, flat)"
 echo "  every cpu:    $mem_small_all KiB and $mem_big_all ($(nproc) cpus; goal <= 8192 KiB, flat)"
-echo "cpus (1, 2, 4 cpus, medians, ratios to one cpu):"
+echo "cpus (1, 2, 4 cpus: ${cpu_list[*]:0:4}; medians, ratios to one cpu):"
 printf '  %s\n' "${cpu_rows[@]}"

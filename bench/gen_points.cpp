@@ -2,7 +2,10 @@
 // layouts that real exports use (commas, blanks, tabs, double quotes, apostrophes, some CR LF
 // line ends), the same bytes for the same seed on every machine.
 //
-//   gen_points [--lines N] [--seed S] [--3d]
+//   gen_points [--lines N] [--seed S] [--3d | --padded]
+//
+// --padded writes lines of about 34 bytes: three numbers set apart by runs of blanks, some
+// quoted, some by tabs, as fixed-column exports write them.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,12 +39,18 @@ constexpr Layout k_layouts[] = {
     {"", "\t", ""}, {"\"", "\",\"", "\""}, {"'", "' '", "'"}, {"", ",", ","},
 };
 
+constexpr Layout k_padded_layouts[] = {
+    {"  ", "    ", "   "}, {" ", "     ", "  "},          {" ", "\t", " "},
+    {"   ", "   ", ""},   {" \"", "\"  \"", "\" "},      {"\t", "\t", ""},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   uint64_t lines = 10'000'000;
   uint64_t seed = 1;
   bool three_d = false;
+  bool padded = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--lines") == 0 && i + 1 < argc) {
       lines = std::strtoull(argv[++i], nullptr, 10);
@@ -49,20 +58,23 @@ int main(int argc, char** argv) {
       seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--3d") == 0) {
       three_d = true;
+    } else if (std::strcmp(argv[i], "--padded") == 0) {
+      padded = true;
     } else {
-      std::fprintf(stderr, "usage: gen_points [--lines N] [--seed S] [--3d]\n");
+      std::fprintf(stderr, "usage: gen_points [--lines N] [--seed S] [--3d | --padded]\n");
       return 2;
     }
   }
   SeededRandom random{seed};
   std::string out;
   for (uint64_t line = 0; line < lines; ++line) {
-    const Layout& layout = k_layouts[random.below(std::size(k_layouts))];
+    const Layout& layout = padded ? k_padded_layouts[random.below(std::size(k_padded_layouts))]
+                                  : k_layouts[random.below(std::size(k_layouts))];
     out += layout.before;
     append_number(out, random, 100'000, 1'000'000, true);  // easting
     out += layout.between;
     append_number(out, random, 1'000'000, 10'000'000, true);  // northing
-    if (three_d) {
+    if (three_d || padded) {
       out += layout.between;
       append_number(out, random, 0, 3'000, true);  // height
     }
