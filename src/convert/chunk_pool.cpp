@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/exit.h"
 #include "platform/threads.h"
@@ -14,73 +17,63 @@ namespace {
 
 class Pool {
  public:
-  Pool(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job);
+  Pool(TextInput& input, const ChunkPlan& plan, ChunkJob& job)
+      : input_(input), plan_(plan), job_(job) {}
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
 
+  /// Makes the memory of workers workers and of their job; throws std::bad_alloc.
+  void prepare(int workers);
   void start_workers();
-  /// The calling thread's part: works on chunks, and commits every outcome in order while it
-  /// waits, until the last one is committed.
+  /// The calling thread's part: works on chunks, and commits in order while it would wait,
+  /// until the last chunk is committed.
   void work_and_commit();
   /// Lets every worker end after the step in its hands, and waits for them.
   void stop();
+  static void stop_at_end_of_run(void* pool) { static_cast<Pool*>(pool)->stop(); }
 
  private:
-  void work(Chunk& chunk);
-  // Reads the next chunk of the input into chunk; false when the input has been read to its
-  // end or the pool stops.
-  bool read_next(Chunk& chunk);
-  ChunkOutcome& outcome_of(const Chunk& chunk);
-  // Cuts the chunks that follow shorter when chunk's records filled its out, and longer again
-  // when they took less than half of it.
-  void fit_chunks_to(const Chunk& chunk);
-  bool slot_free(uint64_t sequence) const { return sequence < committed_ + outcomes_.size(); }
-  // Ends the turn of the chunk of this sequence: its outcome is ready for the commit, and the
-  // next chunk's worker may take its turn.
-  void end_turn(uint64_t sequence);
-  // On the calling thread: commits ready outcomes until done() holds (checked with the lock
-  // held).
-  template <typename Done>
-  void commit_until(Done done);
+  void work(int worker);
+  // Reads the next chunk into worker's text; false when the input has been read to its end or
+  // the pool stops.
+  bool read_next(int worker, Chunk& chunk);
+  // Waits until ready() holds (checked with mutex_ held), told by told_by; false when the pool
+  // stops instead. The calling thread (worker 0) commits meanwhile: it is told of every turn.
+  template <typename Ready>
+  bool wait_until(int worker, std::condition_variable& told_by, Ready ready);
+  void end_turn();
 
-  ChunkSource& source_;
+  TextInput& input_;
   const ChunkPlan plan_;
   ChunkJob& job_;
-  std::vector<Chunk> chunks_;           // a worker's each; the calling thread's first
-  std::vector<ChunkOutcome> outcomes_;  // the outcome of chunk k at k modulo their count
-  std::vector<std::thread> workers_;
+  std::vector<std::unique_ptr<char[]>> texts_;  // a worker's each
+  uint64_t slots_ = 0;
+  std::vector<std::thread> threads_;
 
   std::mutex read_mutex_;  // one reader at a time, taking the chunks in input order
-  uint64_t next_sequence_ = 0;
-  bool source_done_ = false;
-  std::atomic<size_t> chunk_bytes_;  // the text the next chunk takes at least
+  uint64_t read_ = 0;
+  bool input_done_ = false;
 
   std::mutex mutex_;
-  std::condition_variable slot_free_;   // an outcome was committed, or stop
-  std::condition_variable turn_taken_;  // a turn ended, or stop
-  std::condition_variable for_commit_;  // what the calling thread waits for happened
-  std::vector<bool> ready_;             // at an outcome's place: its chunk's turn has ended
-  uint64_t turn_ = 0;                   // the chunk whose worker may take its turn
-  uint64_t committed_ = 0;              // outcomes committed
-  bool all_committed_ = false;
-  std::atomic<bool> stopping_{false};  // changed with mutex_ held, read without it too
+  std::condition_variable slot_freed_;  // to workers waiting for a slot
+  std::condition_variable turn_ended_;  // to workers waiting for their turn
+  std::condition_variable for_caller_;  // to the calling thread: a turn ended
+  uint64_t turn_ = 0;
+  uint64_t committed_ = 0;
+  std::atomic<bool> stopping_{false};  // set with mutex_ held; the reader reads it without
 };
 
-Pool::Pool(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job)
-    : source_(source), plan_(plan), job_(job), chunk_bytes_(plan.chunk_bytes) {
-  size_t workers = static_cast<size_t>(plan.workers < 1 ? 1 : plan.workers);
-  chunks_.resize(workers);
-  for (Chunk& chunk : chunks_) {
-    chunk.text.reset(new char[plan.chunk_bytes + k_max_piece_length]);
-    if (plan.out_bytes > 0) {
-      chunk.out.reset(new char[plan.out_bytes]);
-      chunk.record_ends.reset(new uint32_t[(plan.chunk_bytes + k_max_piece_length) / 2 + 1]);
-    }
-  }
+void Pool::prepare(int workers) {
   // Room for an outcome waiting for its commit and one in the making for every worker, so that
   // workers go on while the calling thread works on a chunk of its own.
-  outcomes_.resize(2 * workers + 2);
-  ready_.assign(outcomes_.size(), false);
+  slots_ = 2 * static_cast<uint64_t>(workers) + 2;
+  texts_.clear();
+  texts_.reserve(static_cast<size_t>(workers));
+  threads_.reserve(static_cast<size_t>(workers));
+  for (int worker = 0; worker < workers; ++worker) {
+    texts_.emplace_back(new char[plan_.chunk_bytes + plan_.max_piece]);
+  }
+  job_.prepare(workers, static_cast<int>(slots_));
 }
 
 void Pool::start_workers() {
@@ -88,9 +81,8 @@ void Pool::start_workers() {
       [](void* context) {
         Pool* pool = static_cast<Pool*>(context);
         try {
-          for (size_t i = 1; i < pool->chunks_.size(); ++i) {
-            Chunk* chunk = &pool->chunks_[i];
-            pool->workers_.emplace_back([pool, chunk] { pool->work(*chunk); });
+          for (int worker = 1; worker < static_cast<int>(pool->texts_.size()); ++worker) {
+            pool->threads_.emplace_back([pool, worker] { pool->work(worker); });
           }
         } catch (const std::system_error&) {
           // The system gives no more threads: fewer workers do, or the calling thread alone.
@@ -99,102 +91,73 @@ void Pool::start_workers() {
       this);
 }
 
-bool Pool::read_next(Chunk& chunk) {
+bool Pool::read_next(int worker, Chunk& chunk) {
   std::lock_guard lock(read_mutex_);
-  if (source_done_ || stopping_) return false;
-  size_t bytes = chunk_bytes_.load(std::memory_order_relaxed);
-  chunk.length =
-      read_chunk(source_, chunk.text.get(), bytes + k_max_piece_length, bytes, chunk.last);
-  chunk.sequence = next_sequence_++;
-  source_done_ = chunk.last;
+  if (input_done_ || stopping_) return false;
+  size_t bytes = std::min(job_.next_chunk_bytes(), plan_.chunk_bytes);
+  char* text = texts_[static_cast<size_t>(worker)].get();
+  chunk.length = input_.read_chunk(text, plan_.chunk_bytes + plan_.max_piece, bytes,
+                                   plan_.max_piece, plan_.read_bytes, chunk.last);
+  chunk.text = text;
+  chunk.sequence = read_++;
+  input_done_ = chunk.last;
   return true;
 }
 
-ChunkOutcome& Pool::outcome_of(const Chunk& chunk) {
-  ChunkOutcome& outcome = outcomes_[chunk.sequence % outcomes_.size()];
-  outcome.sequence = chunk.sequence;
-  outcome.last = chunk.last;
-  return outcome;
-}
-
-void Pool::fit_chunks_to(const Chunk& chunk) {
-  if (plan_.out_bytes == 0) return;
-  // Workers may change it side by side: any of their sizes does.
-  size_t bytes = chunk_bytes_.load(std::memory_order_relaxed);
-  if (chunk.out_filled) {
-    size_t fitted = chunk.converted - chunk.converted / 8;
-    size_t least = std::min(plan_.least_chunk_bytes, plan_.chunk_bytes);
-    chunk_bytes_.store(std::clamp(fitted, least, plan_.chunk_bytes), std::memory_order_relaxed);
-  } else if (chunk.out_used < plan_.out_bytes / 2 && chunk.length >= bytes &&
-             bytes < plan_.chunk_bytes) {
-    chunk_bytes_.store(std::min(2 * bytes, plan_.chunk_bytes), std::memory_order_relaxed);
-  }
-}
-
-void Pool::end_turn(uint64_t sequence) {
-  {
-    std::lock_guard lock(mutex_);
-    ready_[sequence % ready_.size()] = true;
-    turn_ = sequence + 1;
-  }
-  turn_taken_.notify_all();
-  for_commit_.notify_one();
-}
-
-void Pool::work(Chunk& chunk) {
-  while (read_next(chunk)) {
-    {
-      std::unique_lock lock(mutex_);
-      slot_free_.wait(lock, [&] { return stopping_ || slot_free(chunk.sequence); });
-      if (stopping_) return;
-    }
-    ChunkOutcome& outcome = outcome_of(chunk);
-    job_.work(chunk, outcome);
-    fit_chunks_to(chunk);
-    {
-      std::unique_lock lock(mutex_);
-      turn_taken_.wait(lock, [&] { return stopping_ || turn_ == chunk.sequence; });
-      if (stopping_) return;
-    }
-    job_.in_turn(chunk, outcome);
-    end_turn(chunk.sequence);
-  }
-}
-
-template <typename Done>
-void Pool::commit_until(Done done) {
+template <typename Ready>
+bool Pool::wait_until(int worker, std::condition_variable& told_by, Ready ready) {
   std::unique_lock lock(mutex_);
   for (;;) {
-    if (done()) return;
-    size_t place = committed_ % outcomes_.size();
-    if (!ready_[place]) {
-      for_commit_.wait(lock);
+    if (stopping_) return false;
+    if (ready()) return true;
+    if (worker != 0) {
+      told_by.wait(lock);
       continue;
     }
+    if (committed_ == turn_) {
+      for_caller_.wait(lock);
+      continue;
+    }
+    uint64_t sequence = committed_;
     lock.unlock();
-    ChunkOutcome& outcome = outcomes_[place];
-    job_.commit(outcome);
-    bool last = outcome.last;
+    job_.commit(static_cast<int>(sequence % slots_));
     lock.lock();
-    ready_[place] = false;
-    ++committed_;
-    all_committed_ = last;
-    slot_free_.notify_all();
+    committed_ = sequence + 1;
+    slot_freed_.notify_all();
+  }
+}
+
+void Pool::end_turn() {
+  {
+    std::lock_guard lock(mutex_);
+    ++turn_;
+  }
+  turn_ended_.notify_all();
+  for_caller_.notify_one();
+}
+
+void Pool::work(int worker) {
+  Chunk chunk{};
+  while (read_next(worker, chunk)) {
+    int slot = static_cast<int>(chunk.sequence % slots_);
+    if (!wait_until(worker, slot_freed_, [&] { return chunk.sequence < committed_ + slots_; })) {
+      return;
+    }
+    job_.work(chunk, worker, slot);
+    if (!wait_until(worker, turn_ended_, [&] { return turn_ == chunk.sequence; })) return;
+    job_.in_turn(chunk, worker, slot);
+    end_turn();
   }
 }
 
 void Pool::work_and_commit() {
-  Chunk& chunk = chunks_.front();
-  while (read_next(chunk)) {
-    commit_until([&] { return slot_free(chunk.sequence); });
-    ChunkOutcome& outcome = outcome_of(chunk);
-    job_.work(chunk, outcome);
-    fit_chunks_to(chunk);
-    commit_until([&] { return turn_ == chunk.sequence; });
-    job_.in_turn(chunk, outcome);
-    end_turn(chunk.sequence);
+  work(0);
+  uint64_t chunks = 0;
+  {
+    std::lock_guard lock(read_mutex_);
+    chunks = read_;  // the input is done: no chunk follows
   }
-  commit_until([&] { return all_committed_; });
+  wait_until(0, for_caller_, [&] { return committed_ == chunks; });
 }
 
 void Pool::stop() {
@@ -202,38 +165,31 @@ void Pool::stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  slot_free_.notify_all();
-  turn_taken_.notify_all();
-  for (std::thread& worker : workers_) {
-    if (worker.joinable()) worker.join();
-  }
-}
-
-// The pool at work, stopped by every end of the run before the hook that was there before it.
-Pool* running_pool = nullptr;
-EndOfRunHook hook_before_pool = nullptr;
-
-void stop_pool_at_end_of_run() {
-  if (Pool* pool = running_pool) {
-    running_pool = nullptr;
-    pool->stop();
-  }
-  if (EndOfRunHook hook = hook_before_pool) {
-    hook_before_pool = nullptr;
-    hook();
+  slot_freed_.notify_all();
+  turn_ended_.notify_all();
+  for (std::thread& thread : threads_) {
+    if (thread.joinable()) thread.join();
   }
 }
 
 }  // namespace
 
-void run_chunks(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job) {
-  Pool pool(source, plan, job);
-  running_pool = &pool;
-  hook_before_pool = set_end_of_run_hook(stop_pool_at_end_of_run);
+int run_chunks(TextInput& input, const ChunkPlan& plan, ChunkJob& job) {
+  Pool pool(input, plan, job);
+  // Memory too short for as many workers as planned: fewer do, down to none.
+  int workers = plan.workers;
+  for (;; --workers) {
+    if (workers < 2) return 0;
+    try {
+      pool.prepare(workers);
+      break;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  // Kept after the script's own end step: the workers stop before the script is written out.
+  EndOfRunStep stop_workers(Pool::stop_at_end_of_run, &pool);
   pool.start_workers();
   pool.work_and_commit();
-  running_pool = nullptr;
-  set_end_of_run_hook(hook_before_pool);
-  hook_before_pool = nullptr;
   pool.stop();
+  return workers;
 }

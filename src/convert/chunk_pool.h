@@ -1,90 +1,71 @@
 #pragma once
-// Workers that take chunk after chunk of an input and work on them side by side, each in memory
-// of its own; a step that every worker takes in turn, chunk after chunk in input order, on the
-// chunk it worked on; and the calling thread, which commits what came of the chunks one by one
-// in input order and works on chunks too. Every worker keeps one chunk's memory, so memory
-// stays flat, and what a worker made stays in its own cache until its turn has used it.
+// Workers that read an input's text chunk after chunk and work on the chunks side by side; a
+// step that each worker takes in turn, chunk after chunk in input order; and the calling thread,
+// which works on chunks too and commits them one by one in input order. The pool knows only
+// the chunks' text and their order: what is made of them, and where it is kept, is the job's.
+//
+// Order. Three counters only grow: read (chunks taken from the input), turn (chunks whose turn
+// has ended) and committed (chunks committed).
+// - A worker reads its next chunk under the read lock, so the chunk k it gets is the k-th of the
+//   input. Its text stays in that worker's memory until the worker reads again, after its turn.
+// - work(k) runs on that worker once slot k mod slots is free (k < committed + slots), side by
+//   side with the work of other workers on other chunks and slots.
+// - in_turn(k) runs on the same worker once turn == k, and then turn becomes k + 1: turns run
+//   one at a time, in input order, each after its chunk's work.
+// - commit(k) runs on the calling thread once committed == k and turn > k, and then committed
+//   becomes k + 1, which frees slot k for chunk k + slots. The calling thread commits whenever
+//   it would wait, and otherwise works on chunks of its own.
+// Every hand-over (a turn ended, a slot freed) goes through one mutex, so work(k) happens before
+// in_turn(k), which happens before in_turn(k + 1) and commit(k), which happens before
+// work(k + slots). A commit may end the run: every worker is then stopped after the step in its
+// hands (an end-of-run step), before any step kept earlier, such as writing out the script.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "convert/chunk_reader.h"
+#include "platform/text_input.h"
 
-/// A line a worker refused, to be reported when its chunk is committed.
-struct RefusedLine {
-  size_t records_before;  // records of the chunk that come before it
-  const char* message;
-  std::string copy;  // the line as the reader sees it
+/// A chunk of an input's text: whole pieces, as TextInput::read_chunk cuts them.
+struct Chunk {
+  const char* text;
+  size_t length;
+  uint64_t sequence;  // its place in the input: 0, 1, 2, ...
+  bool last;          // no chunk follows
 };
 
-/// A write of the script's buffer as the one-thread loop makes it: before the given record of
-/// a chunk, the script is written up to script_end bytes.
-struct BufferWrite {
-  size_t record;
-  uint64_t script_end;
-};
-
-/// What came of a chunk, for the commit. Aligned to a cache line of its own, so that workers
-/// filling neighbouring outcomes do not contend for one.
-struct alignas(64) ChunkOutcome {
-  uint64_t sequence = 0;
-  bool last = false;  // no chunk follows
-  std::vector<RefusedLine> refused;
-  std::vector<BufferWrite> buffer_writes;
-  // A write of this chunk's records that failed: its errno and the size of the script it
-  // reached.
-  int write_error = 0;
-  uint64_t written_to = 0;
-  // The scale-to-fit pre-pass: whether a line gave a point, and the largest x, y and z.
-  bool found = false;
-  double maxima[3] = {0, 0, 0};
-};
-
-/// A worker's chunk of input text and what it made of it. Aligned to a cache line of its own.
-struct alignas(64) Chunk {
-  std::unique_ptr<char[]> text;
-  size_t length = 0;
-  bool last = false;  // no chunk follows
-  uint64_t sequence = 0;
-  // A conversion's records (record k ends at record_ends[k] in out; a record takes at least two
-  // bytes of text, so there is room for one every two bytes), and how much of the text it
-  // converted (less than length when out filled up or a refused line stopped it).
-  std::unique_ptr<char[]> out;
-  std::unique_ptr<uint32_t[]> record_ends;
-  size_t records = 0;
-  size_t converted = 0;
-  // How much of out the work on the chunk used, and whether it ran out of room: the chunks that
-  // follow are cut shorter or longer, so that their records fit.
-  size_t out_used = 0;
-  bool out_filled = false;
-};
-
-/// What is done with the chunks of a pass.
+/// What is done with the chunks of a pass. Each job keeps the state of its workers (numbered
+/// 0 to workers - 1, the calling thread 0) and of its slots (where a chunk's outcome waits from
+/// its work to its commit).
 class ChunkJob {
  public:
   virtual ~ChunkJob() = default;
-  /// On any worker, side by side with others: works on chunk.text, keeping the results in the
-  /// chunk and in outcome. Must not print or end the run.
-  virtual void work(Chunk& chunk, ChunkOutcome& outcome) = 0;
-  /// On the worker that worked on chunk, after work: one chunk at a time, in input order. Must
-  /// not print or end the run.
-  virtual void in_turn(Chunk& /*chunk*/, ChunkOutcome& /*outcome*/) {}
-  /// On the calling thread, outcome after outcome in input order; may end the run.
-  virtual void commit(ChunkOutcome& outcome) = 0;
+  /// On the calling thread, before any chunk: makes the state of workers workers and slots
+  /// slots. May throw std::bad_alloc; the pool then tries fewer workers.
+  virtual void prepare(int workers, int slots) = 0;
+  /// On any worker, side by side with others. Must not print or end the run.
+  virtual void work(const Chunk& chunk, int worker, int slot) = 0;
+  /// On the worker that worked on chunk, after work, one chunk at a time in input order. May
+  /// print, must not end the run.
+  virtual void in_turn(const Chunk& /*chunk*/, int /*worker*/, int /*slot*/) {}
+  /// On the calling thread, chunk after chunk in input order, after the chunk's turn; may end
+  /// the run.
+  virtual void commit(int slot) = 0;
+  /// How much text the chunks read from now on take at least; read by the reader, so it must
+  /// be safe beside work and in_turn. At most the plan's chunk_bytes is taken.
+  virtual size_t next_chunk_bytes() const { return SIZE_MAX; }
 };
 
 /// The shape of a pass.
 struct ChunkPlan {
-  int workers = 2;
-  size_t chunk_bytes = 64 * 1024;   // the text a chunk takes at least before it is cut
-  size_t out_bytes = 0;             // the room of a chunk's out (0: none)
-  size_t least_chunk_bytes = 4096;  // where chunks whose records fill out shrink to at most
+  int workers;         // the calling thread one of them
+  size_t chunk_bytes;  // the text a chunk takes at least
+  size_t read_bytes;   // asked of one read
+  size_t max_piece;    // the longest piece the job cuts
 };
 
-/// Reads source to its end in chunks that plan.workers work on (the calling thread one of
-/// them) and commits them in order. Every worker has ended when it returns, and also when a
-/// commit ends the run.
-void run_chunks(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job);
+/// Reads input from where it stands to its end in chunks that up to plan.workers work on and
+/// commits them in order; a held terminating signal stops the reads at once. Returns how many
+/// workers it made room for, or 0, having read nothing, when not even two fit in memory (the
+/// caller then does the pass on its own). Every worker has ended when it returns, and also when
+/// a commit ends the run.
+int run_chunks(TextInput& input, const ChunkPlan& plan, ChunkJob& job);

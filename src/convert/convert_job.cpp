@@ -5,8 +5,6 @@
 #include "convert/fatal_open.h"
 #include "convert/parallel_conversion.h"
 #include "convert/path_split.h"
-#include "convert/piece_conversion.h"
-#include "convert/point_reader.h"
 #include "convert/scaling.h"
 #include "convert/script_writer.h"
 #include "platform/console.h"
@@ -18,32 +16,21 @@
 
 namespace {
 
-void convert_points(TextInput& input, ScriptFile& script, const ConversionSettings& settings) {
-  bool ignore_errors = settings.ignore_errors != 0;
-  PiecePlan plan = plan_pieces(settings);
-  std::string_view piece;
-  const char* problem = nullptr;
-  // A terminating signal is held meanwhile: the loop stops at the next line, with only whole
-  // records in the script's buffer.
-  while (held_signal() == 0 && input.next_piece(piece, k_max_piece_length)) {
-    if (convert_piece(piece, plan, script, problem) == PieceOutcome::refused) {
-      report_refused_line(problem, piece, ignore_errors);
-    }
-  }
+void end_on_read_error(int error_number, const std::string& input_name) {
+  if (error_number != 0) end_run_on_file_error("reading", input_name, nullptr, error_number);
 }
 
 }  // namespace
 
 void convert_file(std::string_view input_path, ConversionSettings& settings) {
   std::string input_name(input_path);
-  PathParts parts = split_path(input_path);
   if (!file_exists(input_path)) {
     console_beep(2);
     console_printf("   Input File '%s' does not exist.  Exiting...\n",
                    shown_name(input_name).c_str());
     end_run(ExitCode::file_error);
   }
-  std::string script_name = parts.base_name + "." + settings.script_ext;
+  std::string script_name = split_path(input_path).base_name + "." + settings.script_ext;
 
   TextInput input;
   input.attach(open_or_exit(input_path, "rt"));
@@ -59,32 +46,16 @@ void convert_file(std::string_view input_path, ConversionSettings& settings) {
   if (mode == 'Z' && settings.three_d == 0) refuse_z_fit_in_2d();
   ScriptFile script;
   script.attach(open_or_exit(script_name, "wt"), script_name);
-
-  int workers = parallel_workers(input);
-  if (mode == 'X' || mode == 'Y' || mode == 'Z') {
-    int read_error = 0;
-    if (workers > 0) {
-      read_error = compute_auto_factors_in_parallel(settings, input, workers);
-    } else {
-      compute_auto_factors(settings, input);
-      read_error = input.error();
-    }
-    // Factors from part of the file would scale all of it wrongly.
-    if (read_error != 0) end_run_on_file_error("reading", input_name, nullptr, read_error);
-  }
+  // Factors from part of the file would scale all of it wrongly.
+  if (mode == 'X' || mode == 'Y' || mode == 'Z')
+    end_on_read_error(find_fit_factors(settings, input), input_name);
   // Until the script is closed, a signal waits for the conversion to stop at a record boundary;
-  // ending the run by it then writes out the buffered records (the end-of-run hook).
+  // ending the run by it then writes out the buffered records (the script's end step).
   hold_terminating_signals();
   if (settings.output_mode == 'P') write_polyline_start(script);
-  int read_error = 0;
-  if (workers > 0) {
-    read_error = convert_points_in_parallel(input, script, settings, workers);
-  } else {
-    convert_points(input, script, settings);
-    read_error = input.error();
-  }
+  int read_error = convert_points(input, script, settings);
   if (int signal_number = held_signal()) end_run_by_signal(signal_number);
-  if (read_error != 0) end_run_on_file_error("reading", input_name, nullptr, read_error);
+  end_on_read_error(read_error, input_name);
   if (settings.output_mode == 'P') write_polyline_end(script);
 
   input.close();

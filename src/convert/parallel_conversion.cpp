@@ -1,9 +1,12 @@
 #include "convert/parallel_conversion.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "convert/chunk_pool.h"
 #include "convert/piece_conversion.h"
@@ -12,7 +15,6 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/signals.h"
-#include "platform/sys.h"
 #include "platform/threads.h"
 
 namespace {
@@ -22,9 +24,75 @@ const ParallelTuning* tuning = &k_default_tuning;
 
 constexpr int k_max_workers = 8;  // more buy little and each holds a chunk's memory
 
-// The records of a chunk, written where a worker converts it: a local object, whose fields
-// the compiler can keep in registers while the records' bytes are stored.
-struct ChunkOutput {
+// How many workers take a pass over input, attached and at its start: 0 when the loop is to
+// (one usable cpu, or an input too small to repay the workers' start).
+int workers_for(const TextInput& input) {
+  long long size = file_size(input.descriptor());
+  if (size < tuning->min_input_bytes) return 0;
+  int workers = tuning->workers;
+  if (workers == 0) workers = std::min(usable_cpu_count(), k_max_workers);
+  // A worker more than the input has chunks for would only wait.
+  long long chunks = size / static_cast<long long>(tuning->chunk_bytes) + 1;
+  if (chunks < workers) workers = static_cast<int>(chunks);
+  return workers < 2 ? 0 : workers;
+}
+
+ChunkPlan plan_of(int workers) {
+  return ChunkPlan{workers, tuning->chunk_bytes, tuning->read_bytes, k_max_piece_length};
+}
+
+// The next piece of a chunk's text from at.
+std::string_view piece_at(const Chunk& chunk, size_t at) {
+  return {chunk.text + at, piece_length(chunk.text + at, chunk.length - at, k_max_piece_length)};
+}
+
+// The lines a worker refused in a round of its chunk, kept in fixed memory until its turn
+// reports them.
+class RefusedLines {
+ public:
+  struct Line {
+    size_t records_before;  // records of the round before it
+    const char* message;
+    std::string_view text;  // as the reader sees it
+  };
+
+  RefusedLines() : bytes_(new char[k_capacity]) {}
+  bool full() const { return used_ + sizeof(Header) + k_max_piece_length > k_capacity; }
+  bool half_full() const { return used_ > k_capacity / 2; }
+  void clear() { used_ = 0; }
+  void add(size_t records_before, const char* message, std::string_view text) {
+    Header header{records_before, message, text.size()};
+    std::memcpy(bytes_.get() + used_, &header, sizeof header);
+    std::memcpy(bytes_.get() + used_ + sizeof header, text.data(), text.size());
+    used_ += sizeof header + text.size();
+  }
+  /// Calls report(line) for every line, in the order they were added.
+  template <typename Report>
+  void each(Report report) const {
+    for (size_t at = 0; at < used_;) {
+      Header header;
+      std::memcpy(&header, bytes_.get() + at, sizeof header);
+      at += sizeof header;
+      report(Line{header.records_before, header.message,
+                  std::string_view(bytes_.get() + at, header.length)});
+      at += header.length;
+    }
+  }
+
+ private:
+  struct Header {
+    size_t records_before;
+    const char* message;
+    size_t length;
+  };
+  static constexpr size_t k_capacity = 32 * 1024;
+  std::unique_ptr<char[]> bytes_;
+  size_t used_ = 0;
+};
+
+// The records of a round, written where a worker converts it: a local object, whose fields the
+// compiler can keep in registers while the records' bytes are stored.
+struct RoundOutput {
   char* base;
   char* end;
   uint32_t* record_end;
@@ -35,210 +103,213 @@ struct ChunkOutput {
   }
 };
 
-// Converts pieces of text from at to the end of the chunk, or until out has too little room
-// left for a record or a refused line stops the conversion (under the quit policy), into
-// records of out from the start. records_before numbers the refused lines' records within the
-// chunk, past the records of earlier rounds. Returns where it stopped.
-size_t convert_into_out(Chunk& chunk, size_t at, const PiecePlan& plan, size_t out_bytes,
-                        bool ignore_errors, size_t records_before, ChunkOutcome& outcome) {
-  ChunkOutput output{chunk.out.get(), chunk.out.get(), chunk.record_ends.get()};
-  // A record never outgrows the room kept for it.
-  const char* last_start = output.base + (out_bytes - plan.room);
-  const char* text = chunk.text.get();
-  const char* problem = nullptr;
-  while (at < chunk.length && output.end <= last_start) {
-    std::string_view piece(text + at, piece_length(text + at, chunk.length - at));
-    at += piece.size();
-    if (convert_piece(piece, plan, output, problem) == PieceOutcome::refused) {
-      size_t records = static_cast<size_t>(output.record_end - chunk.record_ends.get());
-      outcome.refused.push_back(
-          {records_before + records, problem, std::string(visible_line(piece))});
-      if (!ignore_errors) break;  // its report ends the run
-    }
-  }
-  chunk.records = static_cast<size_t>(output.record_end - chunk.record_ends.get());
-  chunk.out_used = static_cast<size_t>(output.end - output.base);
-  chunk.out_filled = at < chunk.length && output.end > last_start;
-  return at;
-}
-
-// Workers convert their chunks into memory of their own and, in their turn, write the records
-// to the script themselves, so that the bytes go from the cache of the cpu that made them
-// straight to the file. The calling thread reports the refused lines in input order, and a
-// failed write where the one-thread loop, writing its buffer, would meet it: for that, the turns
-// note where that loop would write its buffer.
+// Workers convert their chunks into memory of their own and, in their turn, hand the records to
+// the script, which writes them straight from the cache of the cpu that made them, and report
+// the lines they refused. A chunk whose records or refused lines overfill a worker's memory
+// goes through it in several rounds, the later ones in its turn; the chunks that follow are cut
+// shorter for a while, so that their rounds fit.
 class ConversionJob : public ChunkJob {
  public:
-  ConversionJob(ScriptFile& script, const ConversionSettings& settings, size_t out_bytes)
+  ConversionJob(ScriptFile& script, const ConversionSettings& settings)
       : script_(script),
         plan_(plan_pieces(settings)),
         ignore_errors_(settings.ignore_errors != 0),
-        out_bytes_(out_bytes) {
-    // What the script's buffer holds goes first; the one-thread loop would still hold it.
-    size_t written = 0;
-    if (int error = script.write_out_now(buffered_, written)) {
-      writes_stopped_ = true;
-      failure_ = error;
-      failed_at_ = written;
-    }
-    script_size_ = buffered_;
-  }
+        // Most records are up to twice as long as their lines.
+        out_bytes_(2 * tuning->chunk_bytes + plan_.room),
+        chunk_bytes_(tuning->chunk_bytes) {}
 
-  void work(Chunk& chunk, ChunkOutcome& outcome) override {
-    outcome.refused.clear();
-    outcome.buffer_writes.clear();
-    outcome.write_error = 0;
-    chunk.converted = convert_into_out(chunk, 0, plan_, out_bytes_, ignore_errors_, 0, outcome);
-  }
-
-  void in_turn(Chunk& chunk, ChunkOutcome& outcome) override {
-    size_t records_before = 0;
-    for (;;) {
-      note_buffer_writes(chunk, records_before, outcome);
-      size_t bytes = chunk.records > 0 ? chunk.record_ends[chunk.records - 1] : 0;
-      if (!writes_stopped_ && bytes > 0) {
-        size_t written = 0;
-        if (write_all(script_.descriptor(), chunk.out.get(), bytes, &written) != 0) {
-          writes_stopped_ = true;
-          outcome.write_error = errno;
-          outcome.written_to = script_size_ + written;
-        }
-      }
-      script_size_ += bytes;
-      records_before += chunk.records;
-      if (!ignore_errors_ && !outcome.refused.empty()) {
-        writes_stopped_ = true;  // the run ends at the report: nothing more is written
-        return;
-      }
-      if (chunk.converted == chunk.length) return;
-      // out filled up: the rest of the chunk goes through it again, still in this turn.
-      chunk.converted = convert_into_out(chunk, chunk.converted, plan_, out_bytes_, ignore_errors_,
-                                         records_before, outcome);
+  void prepare(int workers, int slots) override {
+    scratch_.clear();
+    outcomes_.clear();
+    scratch_.resize(static_cast<size_t>(workers));
+    outcomes_.resize(static_cast<size_t>(slots));
+    // A record takes at least two bytes of text: there is one at most every two bytes.
+    size_t most_records = (tuning->chunk_bytes + k_max_piece_length) / 2 + 1;
+    for (Scratch& scratch : scratch_) {
+      scratch.out.reset(new char[out_bytes_]);
+      scratch.ends.reset(new uint32_t[most_records]);
     }
   }
 
-  void commit(ChunkOutcome& outcome) override {
+  void work(const Chunk& chunk, int worker, int /*slot*/) override {
+    Scratch& mine = scratch_[static_cast<size_t>(worker)];
+    convert_round(chunk, 0, mine);
+    fit_chunks_to(chunk, mine);
+  }
+
+  void in_turn(const Chunk& chunk, int worker, int slot) override {
+    Scratch& mine = scratch_[static_cast<size_t>(worker)];
+    Outcome& outcome = outcomes_[static_cast<size_t>(slot)];
+    outcome = Outcome();
+    while (!stopped_) {
+      hand_over_round(mine, outcome);
+      if (stopped_ || mine.converted == chunk.length) return;
+      convert_round(chunk, mine.converted, mine);  // still in this turn
+    }
+  }
+
+  void commit(int slot) override {
     // A signal held since the last commit ends the run with the records written so far.
     if (int signal_number = held_signal()) end_run_by_signal(signal_number);
-    if (outcome.write_error != 0 && failure_ == 0) {
-      failure_ = outcome.write_error;
-      failed_at_ = outcome.written_to;
+    const Outcome& outcome = outcomes_[static_cast<size_t>(slot)];
+    if (outcome.quit_message) {
+      report_refused_line(outcome.quit_message,
+                          std::string_view(outcome.quit_line, outcome.quit_length), false);
     }
-    // The one-thread loop reports a refused line before it writes its buffer for the next record.
-    size_t write = 0;
-    auto buffer_writes_before = [&](size_t record) {
-      for (; write < outcome.buffer_writes.size() && outcome.buffer_writes[write].record < record;
-           ++write) {
-        fail_where_the_buffer_would(outcome.buffer_writes[write]);
-      }
-    };
-    for (const RefusedLine& line : outcome.refused) {
-      buffer_writes_before(line.records_before);
-      report_refused_line(line.message, line.copy, ignore_errors_);
-    }
-    buffer_writes_before(SIZE_MAX);
+    if (outcome.write_error != 0) script_.fail(outcome.write_error);
   }
 
-  /// After the last commit: a failed write that the one-thread loop would meet only when it
-  /// writes its buffer the last time.
-  void hand_back_failure() {
-    if (failure_ != 0) script_.fail_at_next_write(failure_);
-  }
+  size_t next_chunk_bytes() const override { return chunk_bytes_.load(std::memory_order_relaxed); }
 
  private:
-  // The one-thread loop writes its buffer before a record when the buffer has less room left
-  // than a record may take. Notes where that happens among the records of this round of the
-  // chunk, which begin at record records_before of it.
-  void note_buffer_writes(const Chunk& chunk, size_t records_before, ChunkOutcome& outcome) {
-    const uint32_t* ends = chunk.record_ends.get();  // record k begins where k - 1 ends
-    const int64_t most_held = static_cast<int64_t>(ScriptFile::k_capacity - plan_.room);
-    int64_t held_at_base = static_cast<int64_t>(buffered_);
-    int64_t base = 0;  // where in out the buffer's records begin
-    for (size_t record = 0; record < chunk.records;) {
-      // Records that begin past this find the buffer written before them.
-      int64_t threshold = base + most_held - held_at_base;
-      size_t next = 0;
-      if (record > 0 || threshold >= 0) {
-        size_t from = record == 0 ? 1 : record;
-        if (from >= chunk.records) break;
-        const uint32_t* last = ends + chunk.records - 1;
-        const uint32_t* found = std::upper_bound(ends + from - 1, last, threshold);
-        if (found == last) break;
-        next = static_cast<size_t>(found - ends) + 1;
+  // A worker's memory: the records of a round of its chunk (record k ends at ends[k] of out)
+  // and the lines it refused, and where in the chunk the round stopped.
+  struct Scratch {
+    std::unique_ptr<char[]> out;
+    std::unique_ptr<uint32_t[]> ends;
+    RefusedLines refused;
+    size_t records = 0;
+    size_t out_used = 0;
+    size_t converted = 0;
+    bool filled = false;  // out or refused ran out of room
+  };
+  // What a chunk's commit does: report a refused line that ends the run, or a failed write.
+  struct Outcome {
+    const char* quit_message = nullptr;
+    char quit_line[k_max_piece_length] = {};
+    size_t quit_length = 0;
+    int write_error = 0;
+  };
+
+  // Converts pieces of the chunk from at to its end, or until out or the refused lines have no
+  // room for one more, or a refused line stops the conversion (under the quit policy).
+  void convert_round(const Chunk& chunk, size_t at, Scratch& mine) const {
+    RoundOutput output{mine.out.get(), mine.out.get(), mine.ends.get()};
+    mine.refused.clear();
+    // A record never outgrows the room kept for it.
+    const char* last_start = output.base + (out_bytes_ - plan_.room);
+    const char* problem = nullptr;
+    bool filled = false;
+    while (at < chunk.length) {
+      if (output.end > last_start || mine.refused.full()) {
+        filled = true;
+        break;
       }
-      uint32_t start = next > 0 ? ends[next - 1] : 0;
-      outcome.buffer_writes.push_back({records_before + next, script_size_ + start});
-      base = start;
-      held_at_base = 0;
-      record = next + 1;  // a record always fits in the buffer just written
+      std::string_view piece = piece_at(chunk, at);
+      at += piece.size();
+      if (convert_piece(piece, plan_, output, problem) == PieceOutcome::refused) {
+        size_t records = static_cast<size_t>(output.record_end - mine.ends.get());
+        mine.refused.add(records, problem, visible_line(piece));
+        if (!ignore_errors_) break;  // its report ends the run
+      }
     }
-    int64_t total = chunk.records > 0 ? ends[chunk.records - 1] : 0;
-    buffered_ = static_cast<size_t>(held_at_base + total - base);
+    mine.records = static_cast<size_t>(output.record_end - mine.ends.get());
+    mine.out_used = static_cast<size_t>(output.end - output.base);
+    mine.converted = at;
+    mine.filled = filled;
   }
 
-  void fail_where_the_buffer_would(const BufferWrite& write) {
-    // A write that failed at failed_at_ fails the one-thread loop's buffer write that reaches
-    // past it; the writes before reached the file whole.
-    if (failure_ != 0 && write.script_end > failed_at_) script_.fail(failure_);
+  // In turn: the round's records go to the script and its refused lines are reported, in input
+  // order, up to a write of the script that fails where the script's buffer would meet it.
+  void hand_over_round(const Scratch& mine, Outcome& outcome) {
+    size_t before_failure =
+        script_.write_past_buffer(mine.out.get(), mine.ends.get(), mine.records, plan_.room);
+    mine.refused.each([&](const RefusedLines::Line& line) {
+      if (stopped_ || line.records_before > before_failure) return;
+      if (ignore_errors_) {
+        report_refused_line(line.message, line.text, true);
+        return;
+      }
+      outcome.quit_message = line.message;
+      outcome.quit_length = line.text.size();
+      std::memcpy(outcome.quit_line, line.text.data(), line.text.size());
+      stopped_ = true;  // the run ends at the report: nothing more is written
+    });
+    if (!stopped_ && before_failure < mine.records) {
+      outcome.write_error = script_.failure();
+      stopped_ = true;
+    }
+  }
+
+  // Cuts the chunks that follow shorter when a round filled the worker's memory, and longer
+  // again when it took less than half of it. Workers may change it side by side: any of their
+  // sizes does.
+  void fit_chunks_to(const Chunk& chunk, const Scratch& mine) {
+    size_t most = tuning->chunk_bytes;
+    size_t bytes = chunk_bytes_.load(std::memory_order_relaxed);
+    if (mine.filled) {
+      size_t fitted = mine.converted - mine.converted / 8;
+      chunk_bytes_.store(std::clamp(fitted, std::min<size_t>(4096, most), most),
+                         std::memory_order_relaxed);
+    } else if (mine.out_used < out_bytes_ / 2 && !mine.refused.half_full() &&
+               chunk.length >= bytes && bytes < most) {
+      chunk_bytes_.store(std::min(2 * bytes, most), std::memory_order_relaxed);
+    }
   }
 
   ScriptFile& script_;
   PiecePlan plan_;
   bool ignore_errors_;
   size_t out_bytes_;
-  // Taken in turn, one chunk after another: what the one-thread loop's buffer would hold, the
-  // size of the script as it would be, and whether nothing more is written (after a failed
-  // write or a refused line that ends the run).
-  size_t buffered_ = 0;
-  uint64_t script_size_ = 0;
-  bool writes_stopped_ = false;
-  // Seen by the commits.
-  int failure_ = 0;
-  uint64_t failed_at_ = 0;
+  std::atomic<size_t> chunk_bytes_;
+  std::vector<Scratch> scratch_;   // a worker's each
+  std::vector<Outcome> outcomes_;  // a slot's each
+  bool stopped_ = false;           // in turn: nothing more is written or reported
 };
 
+// The maxima of the scale-to-fit pre-pass: each chunk's in its slot, kept in input order.
 class MaximaJob : public ChunkJob {
  public:
   explicit MaximaJob(bool three_d) : three_d_(three_d) {}
 
-  void work(Chunk& chunk, ChunkOutcome& outcome) override {
-    outcome.found = false;
-    const char* text = chunk.text.get();
+  void prepare(int /*workers*/, int slots) override {
+    slots_.assign(static_cast<size_t>(slots), Maxima());
+  }
+
+  void work(const Chunk& chunk, int /*worker*/, int slot) override {
+    Maxima& maxima = slots_[static_cast<size_t>(slot)];
+    maxima.found = false;
     double point[3] = {0, 0, 0};
     for (size_t at = 0; at < chunk.length;) {
-      std::string_view piece(text + at, piece_length(text + at, chunk.length - at));
+      std::string_view piece = piece_at(chunk, at);
       at += piece.size();
       if (read_axis_values(piece, three_d_, point)) {
-        keep_maxima(outcome.found, outcome.maxima, point, three_d_);
+        keep_maxima(maxima.found, maxima.values, point, three_d_);
       }
     }
   }
 
-  void commit(ChunkOutcome& outcome) override {
+  void commit(int slot) override {
     // The maxima of the chunks in input order are the maxima of the lines in input order.
-    if (outcome.found) keep_maxima(found_, maxima_, outcome.maxima, three_d_);
+    const Maxima& maxima = slots_[static_cast<size_t>(slot)];
+    if (maxima.found) keep_maxima(found_, maxima_, maxima.values, three_d_);
   }
 
   bool found_ = false;
   double maxima_[3] = {0, 0, 0};
 
  private:
+  struct Maxima {
+    bool found = false;
+    double values[3] = {0, 0, 0};
+  };
   bool three_d_;
+  std::vector<Maxima> slots_;
 };
 
-ChunkSource source_of(const TextInput& input) {
-  ChunkSource source;
-  source.fd = input.descriptor();
-  source.read_bytes = tuning->read_bytes;
-  return source;
-}
-
-ChunkPlan plan_of(int workers, size_t out_bytes) {
-  ChunkPlan plan;
-  plan.workers = workers;
-  plan.chunk_bytes = tuning->chunk_bytes;
-  plan.out_bytes = out_bytes;
-  return plan;
+// The conversion on the calling thread alone. A terminating signal is held meanwhile: the loop
+// stops at the next line, with only whole records in the script's buffer.
+void convert_points_in_a_loop(TextInput& input, ScriptFile& script,
+                              const ConversionSettings& settings) {
+  bool ignore_errors = settings.ignore_errors != 0;
+  PiecePlan plan = plan_pieces(settings);
+  std::string_view piece;
+  const char* problem = nullptr;
+  while (held_signal() == 0 && input.next_piece(piece, k_max_piece_length)) {
+    if (convert_piece(piece, plan, script, problem) == PieceOutcome::refused) {
+      report_refused_line(problem, piece, ignore_errors);
+    }
+  }
 }
 
 }  // namespace
@@ -249,35 +320,26 @@ const ParallelTuning* set_parallel_tuning(const ParallelTuning* new_tuning) {
   return previous;
 }
 
-int parallel_workers(const TextInput& input) {
-  if (file_size(input.descriptor()) < tuning->min_input_bytes) return 0;
-  int workers = tuning->workers;
-  if (workers == 0) {
-    workers = usable_cpu_count();
-    if (workers > k_max_workers) workers = k_max_workers;
+int find_fit_factors(ConversionSettings& settings, TextInput& input) {
+  if (int workers = workers_for(input)) {
+    MaximaJob job(settings.three_d != 0);
+    if (run_chunks(input, plan_of(workers), job) > 0) {
+      if (input.error() != 0) return input.error();
+      input.rewind();
+      set_auto_factors(settings, job.found_, job.maxima_);
+      return input.error();
+    }
   }
-  return workers < 2 ? 0 : workers;
-}
-
-int compute_auto_factors_in_parallel(ConversionSettings& settings, TextInput& input, int workers) {
-  ChunkSource source = source_of(input);
-  MaximaJob job(settings.three_d != 0);
-  run_chunks(source, plan_of(workers, 0), job);
-  if (source.error != 0) return source.error;
-  input.rewind();
-  set_auto_factors(settings, job.found_, job.maxima_);
+  compute_auto_factors(settings, input);
   return input.error();
 }
 
-int convert_points_in_parallel(TextInput& input, ScriptFile& script,
-                               const ConversionSettings& settings, int workers) {
+int convert_points(TextInput& input, ScriptFile& script, const ConversionSettings& settings) {
   if (input.error() != 0) return input.error();
-  ChunkSource source = source_of(input);
-  // Most records are up to twice as long as their lines; where they are longer, chunks are cut
-  // shorter, and a chunk whose records still fill out goes through it in several rounds.
-  size_t out_bytes = 2 * tuning->chunk_bytes + record_room(record_form(settings));
-  ConversionJob job(script, settings, out_bytes);
-  run_chunks(source, plan_of(workers, out_bytes), job);
-  job.hand_back_failure();
-  return source.error;
+  if (int workers = workers_for(input)) {
+    ConversionJob job(script, settings);
+    if (run_chunks(input, plan_of(workers), job) > 0) return input.error();
+  }
+  convert_points_in_a_loop(input, script, settings);
+  return input.error();
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-ScriptFile* open_script = nullptr;  // flushed by end_run while a conversion writes it
-
 constexpr std::string_view k_line_end = "\r\n";
 
 char* format_value(double value, char* out) {
@@ -41,10 +39,6 @@ constexpr size_t k_max_point_line = 3 * (k_max_fixed3_length + 1) + 2;
 }  // namespace
 
 ScriptFile::~ScriptFile() {
-  if (open_script == this) {
-    open_script = nullptr;
-    set_end_of_run_hook(nullptr);
-  }
   delete[] buffer_;
 }
 
@@ -53,21 +47,30 @@ void ScriptFile::attach(int fd, std::string name) {
   fd_ = fd;
   name_ = std::move(name);
   used_ = 0;
-  pending_error_ = 0;
-  open_script = this;
-  set_end_of_run_hook(flush_at_end_of_run);
+  past_ = 0;
+  handed_ = 0;
+  failure_ = 0;
+  flush_at_end_ = true;
+  end_step_.emplace(flush_at_end_of_run, this);
+}
+
+void ScriptFile::write_to_file(const char* data, size_t count) {
+  if (failure_ == 0 && count > 0) {
+    size_t written = 0;
+    if (write_all(fd_, data, count, &written) != 0) {
+      failure_ = errno;
+      failed_at_ = handed_ + written;
+    }
+  }
+  handed_ += count;
 }
 
 bool ScriptFile::write_buffer() {
-  if (pending_error_ != 0) {
-    errno = pending_error_;
-    used_ = 0;
-    return false;
-  }
-  if (used_ == 0) return true;
-  int result = write_all(fd_, buffer_, used_);
+  write_to_file(buffer_, used_);
   used_ = 0;
-  return result == 0;
+  past_ = 0;
+  errno = failure_;
+  return failure_ == 0;
 }
 
 void ScriptFile::make_room(size_t count) {
@@ -78,18 +81,44 @@ void ScriptFile::make_room(size_t count) {
   }
 }
 
-int ScriptFile::write_out_now(size_t& held, size_t& written) {
-  held = used_;
-  int result = write_all(fd_, buffer_, used_, &written);
+size_t ScriptFile::write_past_buffer(const char* data, const uint32_t* ends, size_t records,
+                                     size_t room) {
+  past_ += used_;
+  write_to_file(buffer_, used_);
   used_ = 0;
-  return result == 0 ? 0 : errno;
+  uint64_t script_start = handed_;
+  size_t bytes = records > 0 ? ends[records - 1] : 0;
+  write_to_file(data, bytes);
+  // Where the buffer would be written out among the records: before each record for which
+  // write_due holds, counting what it holds since the write-out before (held at base).
+  auto start_of = [&](size_t record) -> size_t { return record == 0 ? 0 : ends[record - 1]; };
+  size_t base = 0;
+  size_t held_at_base = past_;
+  for (size_t from = 0;;) {
+    size_t low = from, high = records;  // the first record from `from` on that finds it due
+    while (low < high) {
+      size_t middle = low + (high - low) / 2;
+      if (write_due(held_at_base + start_of(middle) - base, room)) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    if (low == records) break;
+    if (failure_ != 0 && script_start + start_of(low) > failed_at_) return low;
+    base = start_of(low);
+    held_at_base = 0;
+    from = low + 1;
+  }
+  past_ = held_at_base + bytes - base;
+  return records;
 }
 
 void ScriptFile::close() {
   bool written = write_buffer();
   int error_number = errno;
-  open_script = nullptr;
-  set_end_of_run_hook(nullptr);
+  flush_at_end_ = false;
+  end_step_.reset();
   if (!written) fail(error_number);
   if (sys.close(fd_) != 0) {
     error_number = errno;
@@ -100,15 +129,16 @@ void ScriptFile::close() {
 }
 
 void ScriptFile::fail(int error_number) {
-  // What could be written is written; nothing more to flush. The hook stays: one that stops
-  // the conversion's workers may stand in front of the flush.
-  open_script = nullptr;
+  // What could be written is written; nothing more to write out at the end. The end step
+  // stays: steps kept after it (workers writing this script) are still to be taken.
+  flush_at_end_ = false;
   end_run_on_file_error("writing", name_, nullptr, error_number);
 }
 
-void ScriptFile::flush_at_end_of_run() {
-  if (ScriptFile* script = open_script) {
-    open_script = nullptr;
+void ScriptFile::flush_at_end_of_run(void* context) {
+  ScriptFile* script = static_cast<ScriptFile*>(context);
+  if (script->flush_at_end_) {
+    script->flush_at_end_ = false;
     script->write_buffer();
   }
 }

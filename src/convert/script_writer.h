@@ -3,12 +3,15 @@
 // buffer. A script that cannot be written completely ends the run with exit code 2.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "convert/conversion_settings.h"
 #include "convert/short_decimal.h"
+#include "platform/exit.h"
 
 class ScriptFile {
  public:
@@ -18,12 +21,12 @@ class ScriptFile {
   ~ScriptFile();
 
   /// Takes over a descriptor opened for writing; name is used in the message of a failure.
-  /// While open, the file is flushed by every end of the run.
+  /// While open, the buffer is written out by every end of the run.
   void attach(int fd, std::string name);
 
   /// Appends bytes as they are (line ends already CR LF).
   void append(const char* data, size_t count) {
-    if (count > k_capacity - used_) make_room(count);
+    if (write_due(used_ + past_, count)) make_room(count);
     std::memcpy(buffer_ + used_, data, count);
     used_ += count;
   }
@@ -32,23 +35,21 @@ class ScriptFile {
   /// Room for count bytes at the end of the buffer, to be written in place and then kept with
   /// commit(). count is at most a record's length.
   char* reserve(size_t count) {
-    if (count > k_capacity - used_) make_room(count);
+    if (write_due(used_ + past_, count)) make_room(count);
     return buffer_ + used_;
   }
   void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_); }
 
-  /// For writers of records past the buffer, who must write where the buffer would: writes out
-  /// what the buffer holds now and returns 0, or the errno of a failed write, without ending the
-  /// run. held gets the count of bytes the buffer held, written the count that reached the file.
-  int write_out_now(size_t& held, size_t& written);
-  /// A write past the buffer failed: the next write of the buffer, or the close, ends the run
-  /// with error_number as a failure of its own would.
-  void fail_at_next_write(int error_number) { pending_error_ = error_number; }
-  int descriptor() const { return fd_; }
-
-  /// The buffer's size: a record goes in without a write before it while the buffer has room
-  /// for the longest record of its form.
-  static constexpr size_t k_capacity = 256 * 1024;
+  /// Writes records made elsewhere straight to the file, past the buffer (what the buffer holds
+  /// goes first). The records end at ends[0], ..., ends[records - 1] of data and take at most
+  /// room bytes each. A failed write is reported where the buffer, had the records gone
+  /// through it, would be written out past the byte where the write failed: returns how many
+  /// of the records come before that write-out (records when none comes among them); the
+  /// caller then ends the run with fail(failure()). Such a write-out after these records is
+  /// met by the next reserve, append or close.
+  size_t write_past_buffer(const char* data, const uint32_t* ends, size_t records, size_t room);
+  /// The errno of the first failed write, or 0.
+  int failure() const { return failure_; }
 
   /// Writes out the buffer and closes the file; a failure ends the run.
   void close();
@@ -57,15 +58,26 @@ class ScriptFile {
   [[noreturn]] void fail(int error_number);
 
  private:
+  static constexpr size_t k_capacity = 256 * 1024;
+  // The one rule of the buffer: before count more bytes, it is written out when what it holds
+  // leaves less room than that.
+  static bool write_due(size_t held, size_t count) { return held + count > k_capacity; }
   void make_room(size_t count);
+  // Hands bytes to the file; the first failure is kept, and nothing is written after it.
+  void write_to_file(const char* data, size_t count);
   bool write_buffer();
-  static void flush_at_end_of_run();
+  static void flush_at_end_of_run(void* script);
 
   int fd_ = -1;
   std::string name_;
   char* buffer_ = nullptr;
   size_t used_ = 0;
-  int pending_error_ = 0;
+  size_t past_ = 0;         // bytes written past the buffer that it would hold beside used_
+  uint64_t handed_ = 0;     // bytes handed to the file: the size the script would have now
+  int failure_ = 0;         // the errno of the first failed write
+  uint64_t failed_at_ = 0;  // the script's size where it failed
+  bool flush_at_end_ = false;
+  std::optional<EndOfRunStep> end_step_;
 };
 
 /// The form of the point records: a vertex ("x,y\n" per point, between write_polyline_start

@@ -7,14 +7,23 @@
 #include "platform/terminal.h"
 
 namespace {
-EndOfRunHook end_of_run_hook = nullptr;
 
-// What every end of the run does before the process goes: the script's buffer, the console,
-// the terminal, and at a terminal the line the cursor was left in.
+// The end steps kept now, oldest first. A run keeps few: the script, the workers writing it.
+struct KeptStep {
+  void (*step)(void*);
+  void* context;
+};
+constexpr int k_most_steps = 8;
+KeptStep kept_steps[k_most_steps];
+int kept_count = 0;
+
+// What every end of the run does before the process goes: the end steps newest first, the
+// console, the terminal, and at a terminal the line the cursor was left in.
 void finish_run() {
-  if (EndOfRunHook hook = end_of_run_hook) {
-    end_of_run_hook = nullptr;  // a failure inside the hook must not run it again
-    hook();
+  while (kept_count > 0) {
+    // Dropped before it runs: a failure inside the step, ending the run, must not run it again.
+    KeptStep kept = kept_steps[--kept_count];
+    kept.step(kept.context);
   }
   console_flush();
   terminal_restore();
@@ -23,10 +32,14 @@ void finish_run() {
 
 }  // namespace
 
-EndOfRunHook set_end_of_run_hook(EndOfRunHook hook) {
-  EndOfRunHook previous = end_of_run_hook;
-  end_of_run_hook = hook;
-  return previous;
+EndOfRunStep::EndOfRunStep(void (*step)(void*), void* context) : depth_(kept_count) {
+  // More would be a fault of the program: the steps are the few objects of one conversion.
+  if (kept_count == k_most_steps) std::abort();
+  kept_steps[kept_count++] = {step, context};
+}
+
+EndOfRunStep::~EndOfRunStep() {
+  if (kept_count > depth_) kept_count = depth_;
 }
 
 void end_run(ExitCode code) {

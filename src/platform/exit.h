@@ -11,13 +11,25 @@ enum class ExitCode : int {
   refused = 9,        // Esc at the option prompt, script exists, 3-D missing, no display
 };
 
-/// Called by end_run before the process ends, e.g. to flush the script being written.
-using EndOfRunHook = void (*)();
+/// A step that every end of the run takes before the process goes, e.g. stopping workers or
+/// writing out the script's buffer. Steps are kept on a stack and taken newest first, so a step
+/// kept later (stopping the workers that write a script) runs before one kept earlier (writing
+/// out that script).
+class EndOfRunStep {
+ public:
+  /// Keeps step(context) on the stack until this object goes, or until an end of the run takes
+  /// it (it then runs once).
+  EndOfRunStep(void (*step)(void*), void* context);
+  EndOfRunStep(const EndOfRunStep&) = delete;
+  EndOfRunStep& operator=(const EndOfRunStep&) = delete;
+  /// Drops the step from the stack, where it still stands.
+  ~EndOfRunStep();
 
-/// Installs the hook that end_run calls first (nullptr removes it). Returns the previous one.
-EndOfRunHook set_end_of_run_hook(EndOfRunHook hook);
+ private:
+  int depth_;  // its place on the stack
+};
 
-/// Ends the run: runs the hook, flushes the console, restores the terminal, ends the cursor's
+/// Ends the run: takes the end steps, flushes the console, restores the terminal, ends the cursor's
 /// line at a terminal, exits with code. A terminating signal held meanwhile ends it instead.
 [[noreturn]] void end_run(ExitCode code);
 

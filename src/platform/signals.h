@@ -5,6 +5,7 @@
 // while a conversion holds such signals, one is only noted, so that the conversion can stop at
 // a record boundary and the script keep every record written before it.
 
+#include <atomic>
 #include <csignal>
 
 /// Ignores SIGPIPE and SIGXFSZ and installs the handler of the terminating signals, except for
@@ -14,12 +15,14 @@ void signals_init();
 /// From now on a terminating signal is only noted (held_signal() gives it).
 void hold_terminating_signals();
 
-/// Set by the handler while signals are held; read it through held_signal().
-extern volatile std::sig_atomic_t held_signal_number;
+/// Set by the handler while signals are held; read it through held_signal(). An atomic that
+/// needs no lock, so that a handler may set it and workers of a conversion read it.
+extern std::atomic<int> held_signal_number;
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may set it");
 
 /// The noted signal's number, or 0. A plain memory read: cheap enough to ask once a line.
 inline int held_signal() {
-  return held_signal_number;
+  return held_signal_number.load(std::memory_order_relaxed);
 }
 
 /// Ends the process as the signal ends it without a handler (on Windows: as Ctrl-C ends a

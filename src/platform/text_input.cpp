@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/signals.h"
 #include "platform/sys.h"
 
 TextInput::~TextInput() {
@@ -114,4 +115,69 @@ bool TextInput::next_piece_at_refill(std::string_view& piece, size_t max_length)
   }
   cut_piece(piece, available < max_length ? available : max_length);
   return true;
+}
+
+namespace {
+
+// Where the last whole piece of text ends. text begins a piece; a piece ends at every newline
+// and max_piece characters after the start of a line or of a piece cut so.
+size_t last_piece_end(const char* text, size_t length, size_t max_piece) {
+  size_t line_start = length;
+  while (line_start > 0 && text[line_start - 1] != '\n') --line_start;
+  size_t rest = length - line_start;
+  return line_start + rest / max_piece * max_piece;
+}
+
+bool holds_a_whole_piece(const char* text, size_t length, size_t max_piece) {
+  return length >= max_piece || std::memchr(text, '\n', length) != nullptr;
+}
+
+}  // namespace
+
+size_t TextInput::fill_chunk(char* text, size_t capacity, size_t length, size_t target,
+                             size_t max_piece, size_t read_bytes, bool& stopped) {
+  while (!at_end_ && (length < target || !holds_a_whole_piece(text, length, max_piece))) {
+    if (held_signal() != 0) {
+      stopped = true;
+      at_end_ = true;
+      break;
+    }
+    size_t room = capacity - length;
+    ssize_t count = sys.read(fd_, text + length, room < read_bytes ? room : read_bytes);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count < 0) error_ = errno;
+      at_end_ = true;
+      break;
+    }
+    length += text_mode_bytes(text + length, static_cast<size_t>(count), at_end_);
+  }
+  return length;
+}
+
+size_t TextInput::read_chunk(char* text, size_t capacity, size_t target, size_t max_piece,
+                             size_t read_bytes, bool& last) {
+  // What the last chunk left after its last whole piece waits in the buffer.
+  size_t length = end_ - begin_;
+  std::memcpy(text, buffer_ + begin_, length);
+  begin_ = end_ = 0;
+  bool stopped = false;
+  if (at_start_) {
+    length = fill_chunk(text, capacity, length, 3, max_piece, read_bytes, stopped);
+    at_start_ = false;
+    // A read error before a mark could be told from text: nothing was read.
+    if (error_ != 0 && length < 3) length = 0;
+    size_t mark = byte_order_mark_length(text, length);
+    std::memmove(text, text + mark, length - mark);
+    length -= mark;
+  }
+  length = fill_chunk(text, capacity, length, target, max_piece, read_bytes, stopped);
+  last = at_end_;
+  if (last && error_ == 0 && !stopped) return length;
+  // A line that a read error or a signal cut short is no line of the file.
+  size_t end = last_piece_end(text, length, max_piece);
+  if (last) return end;
+  end_ = length - end;
+  std::memcpy(buffer_, text + end, end_);
+  return end;
 }

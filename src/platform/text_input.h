@@ -9,6 +9,14 @@
 #include <cstring>
 #include <string_view>
 
+/// The length of the piece that text begins, with left bytes of text there: up to and with its
+/// first newline, at most max_length bytes.
+inline size_t piece_length(const char* text, size_t left, size_t max_length) {
+  size_t window = left < max_length ? left : max_length;
+  const char* newline = static_cast<const char*>(std::memchr(text, '\n', window));
+  return newline ? static_cast<size_t>(newline - text) + 1 : window;
+}
+
 class TextInput {
  public:
   TextInput() = default;
@@ -28,6 +36,16 @@ class TextInput {
     cut_piece(piece, max_length);
     return true;
   }
+  /// The next chunk of whole pieces of at most max_piece characters, for readers that cut them
+  /// apart themselves (with piece_length): copied into text, which has room for capacity >=
+  /// target + max_piece bytes, in reads of at most read_bytes. Returns its length: at least
+  /// target where the input has that much, and ending where a piece ends, so that the pieces of
+  /// the chunks are those next_piece hands out. last is set when no chunk follows: at the end of
+  /// the input, on a read error (the text of a line it cut short is dropped) and when a
+  /// terminating signal is held (held_signal()), which stops the reads at once.
+  size_t read_chunk(char* text, size_t capacity, size_t target, size_t max_piece, size_t read_bytes,
+                    bool& last);
+
   /// Back to the first byte, with the end and error state cleared. When seeking fails it
   /// returns false and the stream stands at its end with error() set.
   bool rewind();
@@ -35,7 +53,7 @@ class TextInput {
   /// The errno of a failed read, or 0.
   int error() const { return error_; }
 
-  /// The descriptor read, for a reader that takes the bytes itself (-1 when none is attached).
+  /// The descriptor read (-1 when none is attached).
   int descriptor() const { return fd_; }
 
   /// Closes the descriptor. Returns 0, or the errno of a failed close.
@@ -45,14 +63,15 @@ class TextInput {
   bool fill();
   void fill_to(size_t length);
   bool next_piece_at_refill(std::string_view& piece, size_t max_length);
+  // Reads on into text until it holds at least target bytes and a whole piece, the input ends
+  // or a signal is held (stopped set).
+  size_t fill_chunk(char* text, size_t capacity, size_t length, size_t target, size_t max_piece,
+                    size_t read_bytes, bool& stopped);
 
   // Hands out the buffered text up to and including its first newline within window bytes.
   void cut_piece(std::string_view& piece, size_t window) {
-    const char* start = buffer_ + begin_;
-    const char* newline = static_cast<const char*>(std::memchr(start, '\n', window));
-    size_t length = newline ? static_cast<size_t>(newline - start) + 1 : window;
-    piece = std::string_view(start, length);
-    begin_ += length;
+    piece = std::string_view(buffer_ + begin_, piece_length(buffer_ + begin_, window, window));
+    begin_ += piece.size();
   }
 
   static constexpr size_t k_capacity = 256 * 1024;

@@ -65,8 +65,8 @@ size_t records_left(int signal_number, const ParallelTuning& tuning) {
 }
 
 TEST(ConvertInterruptDeathTest, ScriptKeepsTheRecordsBeforeTheSignal) {
-  ParallelTuning one_thread;
-  one_thread.workers = 1;
+  const ParallelTuning one_thread{
+      .workers = 1, .chunk_bytes = 128 * 1024, .read_bytes = 128 * 1024, .min_input_bytes = 0};
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal_number);
     size_t records = records_left(signal_number, one_thread);
@@ -78,11 +78,8 @@ TEST(ConvertInterruptDeathTest, ScriptKeepsTheRecordsBeforeTheSignal) {
 }
 
 TEST(ConvertInterruptDeathTest, ParallelConversionStopsAtTheNextChunk) {
-  ParallelTuning parallel;
-  parallel.workers = 2;
-  parallel.chunk_bytes = 4096;
-  parallel.read_bytes = 4096;
-  parallel.min_input_bytes = 0;
+  const ParallelTuning parallel{
+      .workers = 2, .chunk_bytes = 4096, .read_bytes = 4096, .min_input_bytes = 0};
   EXPECT_LT(records_left(SIGTERM, parallel), k_lines / 2);
 }
 

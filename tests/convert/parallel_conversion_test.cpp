@@ -136,7 +136,8 @@ std::string random_input(std::mt19937& random, int lines, unsigned refused_one_i
 
 TEST(ParallelConversion, SameScriptsAndMessagesAsOneThread) {
   std::mt19937 random(17);
-  const ParallelTuning one_thread{1, 64 * 1024, 64 * 1024, 0};
+  const ParallelTuning one_thread{
+      .workers = 1, .chunk_bytes = 64 * 1024, .read_bytes = 64 * 1024, .min_input_bytes = 0};
   const OutputMode modes[] = {'P', 'N', 'B'};
   int runs = 0;
   int completed = 0;
@@ -158,8 +159,10 @@ TEST(ParallelConversion, SameScriptsAndMessagesAsOneThread) {
           std::string input =
               random_input(random, lines, ignore_errors ? 15 : static_cast<unsigned>(lines));
           const size_t sizes[] = {1 + random() % 300, 2000, 65536};
-          ParallelTuning tiny{2 + static_cast<int>(random() % 3), sizes[random() % 3],
-                              sizes[random() % 3], 0};
+          ParallelTuning tiny{.workers = 2 + static_cast<int>(random() % 3),
+                              .chunk_bytes = sizes[random() % 3],
+                              .read_bytes = sizes[random() % 3],
+                              .min_input_bytes = 0};
           Faults faults;
           if (random() % 4 == 0) faults.read_fails_at = static_cast<off_t>(random() % input.size());
           if (random() % 5 == 0)
@@ -199,7 +202,8 @@ TEST(ParallelConversion, FullDiskReportedWhereTheBufferWriteMeetsIt) {
                            : std::to_string(line * 37 % 100000) + ".5 " +
                                  std::to_string(line % 977) + ".25\n";
   }
-  const ParallelTuning one_thread{1, 64 * 1024, 64 * 1024, 0};
+  const ParallelTuning one_thread{
+      .workers = 1, .chunk_bytes = 64 * 1024, .read_bytes = 64 * 1024, .min_input_bytes = 0};
   for (OutputMode mode : {'P', 'B'}) {
     ConversionSettings settings;
     settings.output_mode = mode;
@@ -222,7 +226,8 @@ TEST(ParallelConversion, FullDiskReportedWhereTheBufferWriteMeetsIt) {
       for (size_t chunk_bytes : {size_t{97}, size_t{2000}, size_t{65536}}) {
         Faults faults;
         faults.disk_full_at = full;
-        const ParallelTuning workers{3, chunk_bytes, 4096, 0};
+        const ParallelTuning workers{
+            .workers = 3, .chunk_bytes = chunk_bytes, .read_bytes = 4096, .min_input_bytes = 0};
         Outcome expected = convert_in_child(input, settings, one_thread, faults);
         Outcome parallel = convert_in_child(input, settings, workers, faults);
         std::string what = std::string("mode ") + mode + ", disk full at " + std::to_string(full) +
@@ -252,7 +257,8 @@ TEST(ParallelConversion, NoWorkerOutlivesTheConversion) {
   std::string input;
   for (int line = 0; line < 2000; ++line) input += std::to_string(line) + " 1\n";
   dir.write("IN.TXT", input);
-  const ParallelTuning four_workers{4, 256, 256, 0};
+  const ParallelTuning four_workers{
+      .workers = 4, .chunk_bytes = 256, .read_bytes = 256, .min_input_bytes = 0};
   const ParallelTuning* previous = set_parallel_tuning(&four_workers);
   ConversionSettings settings;
   settings.scale_mode = 'X';  // the pre-pass runs on workers too

@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  static const ParallelTuning k_tiny_chunks{3, 1, 1, 0};
+  static const ParallelTuning k_tiny_chunks{
+      .workers = 3, .chunk_bytes = 1, .read_bytes = 1, .min_input_bytes = 0};
   set_parallel_tuning(&k_tiny_chunks);
   return RUN_ALL_TESTS();
 }

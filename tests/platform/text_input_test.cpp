@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/signals.h"
 #include "platform/sys.h"
+#include "support/failing_disk.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -161,6 +163,108 @@ TEST(TextInput, FailedRewindIsAnErrorNotAShortFile) {
   EXPECT_FALSE(input.rewind());
   EXPECT_EQ(input.error(), ESPIPE);
   EXPECT_FALSE(input.next_piece(piece, 134));
+}
+
+// The pieces, and "error" after them when the input ended in a read error.
+constexpr size_t k_piece = 134;
+
+std::vector<std::string> pieces_of_text_input(const std::string& path) {
+  TextInput input;
+  input.attach(::open(path.c_str(), O_RDONLY));
+  std::vector<std::string> pieces;
+  std::string_view piece;
+  while (input.next_piece(piece, k_piece)) pieces.emplace_back(piece);
+  if (input.error() != 0) pieces.emplace_back("error");
+  return pieces;
+}
+
+std::vector<std::string> pieces_of_chunks(const std::string& path, size_t target,
+                                          size_t read_bytes) {
+  TextInput input;
+  input.attach(::open(path.c_str(), O_RDONLY));
+  std::vector<char> text(target + k_piece);
+  std::vector<std::string> pieces;
+  for (bool last = false; !last;) {
+    size_t length = input.read_chunk(text.data(), text.size(), target, k_piece, read_bytes, last);
+    for (size_t at = 0; at < length;) {
+      size_t piece = piece_length(text.data() + at, length - at, k_piece);
+      pieces.emplace_back(text.data() + at, piece);
+      at += piece;
+    }
+  }
+  if (input.error() != 0) pieces.emplace_back("error");
+  return pieces;
+}
+
+// Cut into chunks of any size and read in reads of any size, also when a read fails anywhere,
+// an input gives exactly the pieces that next_piece hands out.
+TEST(TextInput, ChunksHoldThePiecesNextPieceHandsOut) {
+  const std::string long_line = std::string(300, '7') + "\n";
+  const std::string mark = "\xEF\xBB\xBF";  // a UTF-8 byte-order mark
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"lines", "1 2\n3 4\n\n5 6\n"},
+      {"short_first_lines", "7\n\n1 2\n"},
+      {"no_final_newline", "1 2\n3 4"},
+      {"crs_anywhere", "1\r 2\r\n\r\r3,4\r\n5\r"},
+      {"ctrl_z_ends_it", "1 2\n3 \x1a 4\n5 6\n"},
+      {"nuls", std::string("1\0 2\n\0\n3 4\n", 11)},
+      {"piece_of_134_then_newline", std::string(134, '1') + "\n2 3\n"},
+      {"long_lines", long_line + "1 2\n" + long_line + long_line},
+      {"long_line_with_crs", std::string(133, '1') + "\r\r" + std::string(140, '2') + "\r\n"},
+      {"long_tail_without_newline", "1 2\n" + std::string(400, '9')},
+      {"empty", ""},
+      {"byte_order_mark", mark + "1 2\n3 4\n"},
+      {"byte_order_mark_after_a_cr", "\r" + mark + "1 2\n"},
+      {"byte_order_mark_alone", mark},
+      {"byte_order_mark_not_first", "1 2\n" + mark + "3 4\n"},
+      {"start_of_a_byte_order_mark", mark.substr(0, 2)},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir dir;
+    dir.write("in.txt", c.bytes);
+    for (off_t failing_at : {-1, 0, 1, 2, 3, 4, 6, 140, 300}) {
+      FailingDisk disk(failing_at);
+      std::vector<std::string> expected = pieces_of_text_input("in.txt");
+      for (size_t target : {1, 2, 7, 134, 135, 1000}) {
+        for (size_t read_bytes : {1, 3, 65536}) {
+          EXPECT_EQ(pieces_of_chunks("in.txt", target, read_bytes), expected)
+              << c.name << " chunks of " << target << ", reads of " << read_bytes << ", failing at "
+              << failing_at;
+        }
+      }
+    }
+  }
+}
+
+// A held terminating signal stops the reads of chunks at once: the chunk that was being read
+// ends at its last whole piece and is the last.
+int reads = 0;
+ssize_t counted_read(int fd, void* buffer, size_t count) {
+  ++reads;
+  return ::read(fd, buffer, count);
+}
+
+TEST(TextInput, HeldSignalStopsChunkReadsAtOnce) {
+  ScopedTempDir dir;
+  dir.write("in.txt", "1 2\n3 4\n5 6\n");
+  TextInput input;
+  input.attach(::open("in.txt", O_RDONLY));
+  SysGuard guard;
+  sys.read = counted_read;
+  reads = 0;
+  char text[4 + k_piece];
+  bool last = false;
+  EXPECT_EQ(input.read_chunk(text, sizeof text, 4, k_piece, 6, last), 4u);  // "1 2\n", "3 "
+  EXPECT_FALSE(last);
+  held_signal_number = SIGINT;
+  size_t length = input.read_chunk(text, sizeof text, 4, k_piece, 6, last);
+  held_signal_number = 0;
+  EXPECT_EQ(reads, 1);
+  EXPECT_TRUE(last);
+  EXPECT_EQ(length, 0u) << "the cut line is dropped";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "platform/exit.h"
 #include "platform/terminal.h"
 
-volatile std::sig_atomic_t held_signal_number = 0;
+std::atomic<int> held_signal_number{0};
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr int k_ignored_signals[] = {SIGPIPE, SIGXFSZ};
 
 void on_terminating_signal(int signal_number) {
   if (holding) {
-    if (held_signal_number == 0) held_signal_number = signal_number;
+    if (held_signal_number.load() == 0) held_signal_number.store(signal_number);
     return;
   }
   terminal_restore();
@@ -48,7 +48,7 @@ void hold_terminating_signals() {
 
 void release_terminating_signals() {
   holding = 0;
-  if (int signal_number = held_signal_number) end_run_by_signal(signal_number);
+  if (int signal_number = held_signal()) end_run_by_signal(signal_number);
 }
 
 void die_of_signal(int signal_number) {

@@ -6,7 +6,7 @@
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
-volatile std::sig_atomic_t held_signal_number = 0;
+std::atomic<int> held_signal_number{0};
 
 namespace {
 
@@ -20,7 +20,7 @@ void on_terminating_signal(int signal_number) {
   // The C library resets the handler before it calls it.
   std::signal(signal_number, on_terminating_signal);
   if (holding) {
-    if (held_signal_number == 0) held_signal_number = signal_number;
+    if (held_signal_number.load() == 0) held_signal_number.store(signal_number);
     return;
   }
   terminal_restore();
@@ -43,7 +43,7 @@ void hold_terminating_signals() {
 
 void release_terminating_signals() {
   holding = 0;
-  if (int signal_number = held_signal_number) end_run_by_signal(signal_number);
+  if (int signal_number = held_signal()) end_run_by_signal(signal_number);
 }
 
 void die_of_signal(int) {
