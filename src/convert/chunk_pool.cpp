@@ -96,8 +96,9 @@ bool Pool::read_next(int worker, Chunk& chunk) {
   if (input_done_ || stopping_) return false;
   size_t bytes = std::min(job_.next_chunk_bytes(), plan_.chunk_bytes);
   char* text = texts_[static_cast<size_t>(worker)].get();
-  chunk.length = input_.read_chunk(text, plan_.chunk_bytes + plan_.max_piece, bytes,
-                                   plan_.max_piece, plan_.read_bytes, chunk.last);
+  // Room for no more than the size asked: a chunk cut shorter is read shorter.
+  chunk.length = input_.read_chunk(text, bytes + plan_.max_piece, bytes, plan_.max_piece,
+                                   plan_.read_bytes, chunk.last);
   chunk.text = text;
   chunk.sequence = read_++;
   input_done_ = chunk.last;
@@ -107,17 +108,14 @@ bool Pool::read_next(int worker, Chunk& chunk) {
 template <typename Ready>
 bool Pool::wait_until(int worker, std::condition_variable& told_by, Ready ready) {
   std::unique_lock lock(mutex_);
+  if (worker != 0) {
+    told_by.wait(lock, [&] { return stopping_ || ready(); });
+    return !stopping_;
+  }
   for (;;) {
+    for_caller_.wait(lock, [&] { return stopping_ || ready() || committed_ < turn_; });
     if (stopping_) return false;
     if (ready()) return true;
-    if (worker != 0) {
-      told_by.wait(lock);
-      continue;
-    }
-    if (committed_ == turn_) {
-      for_caller_.wait(lock);
-      continue;
-    }
     uint64_t sequence = committed_;
     lock.unlock();
     job_.commit(static_cast<int>(sequence % slots_));

@@ -85,7 +85,7 @@ class RefusedLines {
     const char* message;
     size_t length;
   };
-  static constexpr size_t k_capacity = 32 * 1024;
+  static constexpr size_t k_capacity = 64 * 1024;
   std::unique_ptr<char[]> bytes_;
   size_t used_ = 0;
 };

@@ -66,7 +66,7 @@ class ScriptFile {
   // Hands bytes to the file; the first failure is kept, and nothing is written after it.
   void write_to_file(const char* data, size_t count);
   bool write_buffer();
-  static void flush_at_end_of_run(void* script);
+  static void flush_at_end_of_run(void* context);
 
   int fd_ = -1;
   std::string name_;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "convert/convert_job.h"
@@ -28,7 +30,18 @@ int signal_to_send = 0;
 // Reads at most k_signal_at bytes a call, and sends the signal to the process when a read
 // starts beyond them: by then the script has been written out once (its buffer holds 256 KiB)
 // and holds more records in its buffer. Workers may read, so the signal goes to the process.
+// Given a file for the count, reads are slow, as on a slow disk, and those after the signal are
+// counted in it, since the process dies of the signal.
+int reads_after_signal = 0;
+int count_file = -1;
 ssize_t read_then_signal(int fd, void* buffer, size_t count) {
+  if (count_file >= 0) {
+    if (signalled) {
+      ++reads_after_signal;
+      pwrite(count_file, &reads_after_signal, sizeof reads_after_signal, 0);
+    }
+    usleep(5 * 1000);
+  }
   if (bytes_read >= k_signal_at && !signalled.exchange(true)) kill(getpid(), signal_to_send);
   ssize_t got = ::read(fd, buffer, count < k_signal_at ? count : k_signal_at);
   if (got > 0) bytes_read += static_cast<size_t>(got);
@@ -81,6 +94,29 @@ TEST(ConvertInterruptDeathTest, ParallelConversionStopsAtTheNextChunk) {
   const ParallelTuning parallel{
       .workers = 2, .chunk_bytes = 4096, .read_bytes = 4096, .min_input_bytes = 0};
   EXPECT_LT(records_left(SIGTERM, parallel), k_lines / 2);
+}
+
+// Workers waiting to read on a slow disk read no more once a signal is held: the run ends
+// after the read in progress, not after a read for every worker in line.
+TEST(ConvertInterruptDeathTest, HeldSignalStopsTheReadersOnASlowDisk) {
+  ScopedTempDir dir;
+  std::string input;
+  for (size_t i = 0; i < k_lines; ++i) input += "1 2\n";
+  dir.write("PTS.TXT", input);
+  dir.write("READS", "");
+  const ParallelTuning parallel{
+      .workers = 6, .chunk_bytes = 4096, .read_bytes = 4096, .min_input_bytes = 0};
+  EXPECT_EXIT(
+      {
+        count_file = ::open("READS", O_WRONLY);
+        convert_with_signal(SIGINT, parallel);
+      },
+      testing::KilledBySignal(SIGINT), "");
+  std::string reads = dir.read("READS");
+  int count = 0;
+  if (reads.size() == sizeof count) std::memcpy(&count, reads.data(), sizeof count);
+  // The read that sent the signal may be followed by one that began before the handler ran.
+  EXPECT_LE(count, 1);
 }
 
 }  // namespace

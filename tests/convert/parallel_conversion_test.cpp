@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -267,6 +269,113 @@ TEST(ParallelConversion, NoWorkerOutlivesTheConversion) {
   EXPECT_EQ(thread_count(), threads_before);
   EXPECT_EQ(dir.read("IN.SCR").substr(0, 39), "PLINE\r\n0.000,1999.000\r\n1.000,1999.000\r\n");
   EXPECT_EQ(console.out_, "Processing 'IN.TXT' . . . .\n   ... completed.\n");
+}
+
+// Address space limits and resident sizes mean nothing under a sanitizer, which reserves and
+// keeps memory of its own.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool k_sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool k_sanitized = true;
+#else
+constexpr bool k_sanitized = false;
+#endif
+#else
+constexpr bool k_sanitized = false;
+#endif
+
+long resident_peak_kib() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Converts IN.TXT in a child with tuning, after setup(); returns the exit code, and in
+// grown_kib how far the child's resident peak grew during the conversion.
+template <typename Setup>
+int convert_in_child_measured(const ConversionSettings& settings, const ParallelTuning& tuning,
+                              Setup setup, long& grown_kib) {
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    int console = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(console, 1);
+    dup2(console, 2);
+    set_parallel_tuning(&tuning);
+    setup();
+    long before = resident_peak_kib();
+    ConversionSettings run_settings = settings;
+    convert_file("IN.TXT", run_settings);
+    long grown = resident_peak_kib() - before;
+    int report = ::open("grown.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dprintf(report, "%ld", grown);
+    ::close(report);
+    end_run(ExitCode::ok);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::FILE* report = std::fopen("grown.txt", "r");
+  grown_kib = -1;
+  if (report) {
+    if (std::fscanf(report, "%ld", &grown_kib) != 1) grown_kib = -1;
+    std::fclose(report);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+// Refused lines are reported from fixed memory, chunk after chunk: an input of nothing but
+// refused lines takes no more memory with workers than a few chunks' worth.
+TEST(ParallelConversion, RefusedLinesTakeBoundedMemory) {
+  if (k_sanitized) GTEST_SKIP() << "a sanitizer keeps freed memory";
+  ScopedTempDir dir;
+  std::string input;
+  for (int line = 0; line < 400000; ++line) input += "x\n";
+  dir.write("IN.TXT", input);
+  ConversionSettings settings;
+  settings.ignore_errors = 1;
+  const ParallelTuning workers{
+      .workers = 4, .chunk_bytes = 128 * 1024, .read_bytes = 128 * 1024, .min_input_bytes = 0};
+  long grown_kib = 0;
+  EXPECT_EQ(convert_in_child_measured(
+                settings, workers, [] {}, grown_kib),
+            0);
+  std::string console = dir.read("console.txt");
+  EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 400000 + 2);
+  // The workers' memory: 4 chunks of text and records, and their refused lines.
+  EXPECT_GE(grown_kib, 0);
+  EXPECT_LT(grown_kib, 6 * 1024);
+}
+
+// Where memory is too short for the workers' chunks, fewer workers convert, or the one-thread
+// loop does, in the memory it needs, instead of the run ending in an allocation failure.
+TEST(ParallelConversion, ShortMemoryTakesFewerWorkers) {
+  if (k_sanitized) GTEST_SKIP() << "a sanitizer reserves address space of its own";
+  ScopedTempDir dir;
+  std::string input;
+  for (int line = 0; line < 200000; ++line) input += std::to_string(line) + " 7.5\n";
+  dir.write("IN.TXT", input);
+  ConversionSettings settings;
+  const ParallelTuning one_thread{
+      .workers = 1, .chunk_bytes = 64 * 1024, .read_bytes = 64 * 1024, .min_input_bytes = 0};
+  std::string expected = convert_in_child(input, settings, one_thread, Faults()).script;
+  // Every worker would take 5 MiB: more than there is room for.
+  const ParallelTuning big_chunks{
+      .workers = 8, .chunk_bytes = 1024 * 1024, .read_bytes = 64 * 1024, .min_input_bytes = 0};
+  auto limit_address_space = [] {
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + 4 * 1024 * 1024;
+    if (pages > 0) setrlimit(RLIMIT_AS, &limit);
+  };
+  long grown_kib = 0;
+  EXPECT_EQ(convert_in_child_measured(settings, big_chunks, limit_address_space, grown_kib), 0);
+  EXPECT_EQ(first_difference(dir.read("IN.SCR"), expected), "the same");
 }
 
 }  // namespace
