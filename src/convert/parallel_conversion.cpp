@@ -12,7 +12,6 @@
 #include "convert/piece_conversion.h"
 #include "convert/point_reader.h"
 #include "convert/scaling.h"
-#include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "platform/threads.h"
@@ -149,8 +148,8 @@ class ConversionJob : public ChunkJob {
   }
 
   void commit(int slot) override {
-    // A signal held since the last commit ends the run with the records written so far.
-    if (int signal_number = held_signal()) end_run_by_signal(signal_number);
+    // A held signal stops the reads; the chunks read before it are written, whole records
+    // each, and the pass ends, so that its caller ends the run by the signal.
     const Outcome& outcome = outcomes_[static_cast<size_t>(slot)];
     if (outcome.quit_message) {
       report_refused_line(outcome.quit_message,
