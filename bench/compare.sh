@@ -173,6 +173,29 @@ cpu_race "3-D nodes" 0.45 -3 -n MIXED3.TXT
 cpu_race "3-D blocks" 0.45 -3 -b blk MIXED3.TXT
 cpu_race "scale to fit" 0.45 -sax MIXED.TXT
 
+# Many mid-size files: below the size where workers repay their start, each takes the loop, and
+# the run must be no slower on 4 cpus than on one; a little above it, the workers must gain.
+files_race() {  # label, folder, lines a file, files
+  local label=$1 folder=$2 count=$3 files=$4 i
+  mkdir -p "$folder"
+  if [[ ! -f $folder/.made.$count.$files ]]; then
+    rm -f "$folder"/*.TXT "$folder"/.made.*
+    head -n "$count" MIXED.TXT >"$folder/F1.TXT"
+    for ((i = 2; i <= files; ++i)); do cp "$folder/F1.TXT" "$folder/F$i.TXT"; done
+    touch "$folder/.made.$count.$files"
+  fi
+  echo "== $label on 1 and 4 cpus, in turn" >&2
+  (cd "$folder" && clean='rm -f *.SCR' && interleaved ../files.txt "$cpus1 $plottex *.TXT" \
+    "$cpus4 $plottex *.TXT" && rm -f ./*.SCR)
+  local t1 t4
+  t1=$(sed -n 1p files.txt)
+  t4=$(sed -n 2p files.txt)
+  cpu_rows+=("$(printf '%-22s %s, 4 cpus %s: %s' "$label:" "$(secs "$t1")" "$(secs "$t4")" \
+    "$(ratio "$t4" "$t1")")")
+}
+files_race "200 files of 270 KB" MIDSIZE 11600 200
+files_race "40 files of 1.3 MB" ABOVE 56000 40
+
 if ((cpus_only)); then
   echo "plottex $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo '?'), $(date -u '+%Y-%m-%d %H:%M UTC'), medians of $runs rounds"
   echo "cpus (1, 2, 4 cpus: ${cpu_list[*]:0:4}; medians, ratios to one cpu):"
