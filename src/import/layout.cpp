@@ -84,6 +84,7 @@ bool is_number(const Field& field, bool decimal_comma) {
 // The header's roles from its names; unknown names are ignored columns.
 std::vector<Role> roles_of_header(const std::vector<Field>& fields, bool latin1) {
   std::vector<Role> roles;
+  roles.reserve(fields.size());
   for (const Field& field : fields) roles.push_back(role_of_name(folded_name(field.text, latin1)));
   return roles;
 }

@@ -12,7 +12,7 @@ constexpr size_t k_split_buffer = 16 * 1024;  // many files at once: memory stay
 
 }  // namespace
 
-Outputs::Outputs(std::string target, std::string split_base, bool latin1, bool dry_run)
+Outputs::Outputs(std::string target, const std::string& split_base, bool latin1, bool dry_run)
     : target_(std::move(target)),
       split_(!split_base.empty()),
       latin1_(latin1),

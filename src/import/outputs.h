@@ -15,7 +15,7 @@
 class Outputs {
  public:
   /// One file, target. With split_base (the input's base name) set, one a code instead.
-  Outputs(std::string target, std::string split_base, bool latin1, bool dry_run);
+  Outputs(std::string target, const std::string& split_base, bool latin1, bool dry_run);
 
   /// The file for a point of code (ignored without split), opened on its first point; nullptr
   /// in a dry run. On a failure returns nullptr and sets error (the errno value, EEXIST for a

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -83,7 +85,7 @@ TEST(ImportCoordinate, WrittenValuesReadBackExactly) {
     std::string text(out, write_coordinate(value, {}, out));
     double back = 0;
     ASSERT_TRUE(read_coordinate(text, false, back)) << text;
-    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+    ASSERT_EQ(std::bit_cast<uint64_t>(back), bits) << text;
   }
 }
 

@@ -11,6 +11,7 @@ std::vector<std::string> texts(std::string_view line, char delimiter, size_t max
   std::vector<Field> fields;
   split_fields(line, delimiter, max, fields);
   std::vector<std::string> out;
+  out.reserve(fields.size());
   for (const Field& field : fields) out.push_back(unquoted_text(field));
   return out;
 }

@@ -11,6 +11,7 @@ namespace {
 
 std::vector<SampleLine> sample_of(const std::vector<std::string>& lines) {
   std::vector<SampleLine> sample;
+  sample.reserve(lines.size());
   for (const std::string& line : lines) {
     sample.push_back({static_cast<long long>(sample.size() + 1), line});
   }
