@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "convert/short_decimal.h"
+
 namespace {
 
 // Powers of ten that a double holds exactly: a mantissa below 2^53 divided by one of them is
@@ -50,49 +52,85 @@ bool check_shape(std::string_view text, char mark, Shape& shape) {
   return exponent_digits > 0 && at == text.size();
 }
 
-// A plain decimal whose digits fit a double's mantissa: one exact division.
-bool read_short(std::string_view text, const Shape& shape, double& value) {
-  if (shape.exponent || shape.digits > 15) return false;
-  uint64_t mantissa = 0;
-  int decimals = 0;
-  bool negative = text[0] == '-';
-  for (size_t at = 0; at < text.size(); ++at) {
-    char c = text[at];
-    if (is_digit(c)) {
-      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-      if (shape.mark != std::string_view::npos && at > shape.mark) ++decimals;
-    }
-  }
-  if (mantissa >= k_exact_mantissa) return false;
-  double magnitude = static_cast<double>(mantissa) / k_exact_powers_of_ten[decimals];
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
 }  // namespace
 
 bool read_coordinate(std::string_view text, bool decimal_comma, double& value) {
+  bool verbatim = false;
+  return read_coordinate(text, decimal_comma, value, verbatim);
+}
+
+bool read_coordinate(std::string_view text, bool decimal_comma, double& value, bool& verbatim) {
+  verbatim = false;
+  char mark = decimal_comma ? ',' : '.';
+  // The quick way, in one pass: a plain decimal whose digits fit a double's mantissa, made by
+  // one exact division.
+  const char* p = text.data();
+  const char* end = p + text.size();
+  bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = 0;
+  const char* mark_at = nullptr;
+  for (; p < end; ++p) {
+    unsigned digit = static_cast<unsigned char>(*p) - '0';
+    if (digit < 10) {
+      mantissa = mantissa * 10 + digit;
+      ++digits;
+      decimals += mark_at != nullptr;
+    } else if (*p == mark && !mark_at) {
+      mark_at = p;
+    } else {
+      break;
+    }
+  }
+  if (p == end && digits > 0 && digits <= 15 && mantissa < k_exact_mantissa) {
+    double magnitude = static_cast<double>(mantissa) / k_exact_powers_of_ten[decimals];
+    value = negative ? -magnitude : magnitude;
+    verbatim = !decimal_comma && text[0] != '+' && mark_at != text.data() + negative;
+    return true;
+  }
   Shape shape;
-  if (!check_shape(text, decimal_comma ? ',' : '.', shape)) return false;
-  if (read_short(text, shape, value)) return true;
+  if (!check_shape(text, mark, shape)) return false;
   // The standard library reads it exactly; it wants a point and no '+'.
   std::string plain(text[0] == '+' ? text.substr(1) : text);
   if (shape.mark != std::string_view::npos) plain[shape.mark - (text[0] == '+')] = '.';
-  const char* end = plain.data() + plain.size();
-  auto [stop, error] = std::from_chars(plain.data(), end, value);
-  return error == std::errc() && stop == end && std::isfinite(value);
+  const char* plain_end = plain.data() + plain.size();
+  auto [stop, error] = std::from_chars(plain.data(), plain_end, value);
+  return error == std::errc() && stop == plain_end && std::isfinite(value);
+}
+
+bool read_coordinate_at(const char* readable, std::string_view text, bool decimal_comma,
+                        double& value, bool& verbatim) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  ShortDecimal number;
+  const char* stop = nullptr;
+  if (!decimal_comma && end - readable >= 8 && !text.empty() &&
+      read_short_decimal_at(readable, begin, end, number, stop) && stop == end) {
+    double magnitude = number_words::short_magnitude(number);
+    value = number.negative ? -magnitude : magnitude;
+    verbatim = *begin != '+';
+    return true;
+  }
+  return read_coordinate(text, decimal_comma, value, verbatim);
 }
 
 char* write_coordinate(double value, std::string_view text, char* out) {
-  bool plain = !text.empty() && text.size() < k_max_coordinate_text - 1 &&
-               text.find_first_of("eE") == std::string_view::npos;
-  if (!plain) return std::to_chars(out, out + k_max_coordinate_text, value).ptr;
-  if (text[0] == '+') text.remove_prefix(1);
-  if (text[0] == '-') {
-    *out++ = '-';
-    text.remove_prefix(1);
+  if (!text.empty() && text.size() < k_max_coordinate_text - 1) {
+    char* start = out;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    if (*p == '+') ++p;
+    if (p < end && *p == '-') *out++ = *p++;
+    if (p < end && !is_digit(*p)) *out++ = '0';
+    for (; p < end; ++p) {
+      char c = *p;
+      if (c == 'e' || c == 'E') break;
+      *out++ = is_digit(c) ? c : '.';
+    }
+    if (p == end) return out;
+    out = start;  // an exponent: the short form instead
   }
-  if (!is_digit(text[0])) *out++ = '0';
-  for (char c : text) *out++ = is_digit(c) ? c : '.';
-  return out;
+  return std::to_chars(out, out + k_max_coordinate_text, value).ptr;
 }

@@ -11,6 +11,15 @@
 /// separator, a magnitude beyond a double) is no coordinate: returns false.
 bool read_coordinate(std::string_view text, bool decimal_comma, double& value);
 
+/// read_coordinate that also tells whether the text can be written out as it stands: a plain
+/// decimal with a point (or none), no '+', a digit first or after the '-'.
+bool read_coordinate(std::string_view text, bool decimal_comma, double& value, bool& verbatim);
+
+/// read_coordinate for a text inside a longer one that may be read from readable
+/// (<= text.data()) on: quicker for the usual shape of coordinates, read a word at a time.
+bool read_coordinate_at(const char* readable, std::string_view text, bool decimal_comma,
+                        double& value, bool& verbatim);
+
 /// Longest text write_coordinate writes.
 constexpr size_t k_max_coordinate_text = 40;
 

@@ -6,7 +6,7 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
-std::string_view trimmed(std::string_view text) {
+inline std::string_view trimmed(std::string_view text) {
   while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
   return text;
@@ -45,10 +45,52 @@ Field cut_field(std::string_view line, char delimiter, size_t& at, bool& open_qu
   return {trimmed(line.substr(start, stop - start)), false};
 }
 
+// One pass over a line without quotes, the common case; false when a quote turns up.
+bool split_plain(std::string_view line, char delimiter, size_t max_fields,
+                 std::vector<Field>& fields) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  const char* start = p;
+  auto add = [&](const char* stop) {
+    std::string_view text(start, static_cast<size_t>(stop - start));
+    bool edges = !text.empty() && (is_blank(text.front()) || is_blank(text.back()));
+    fields.push_back({edges ? trimmed(text) : text, false});
+  };
+  if (delimiter == k_blanks) {
+    for (; p < end; ++p) {
+      char c = *p;
+      if (c == '"') return false;
+      if (c == ' ' || c == '\t') {
+        if (p > start) {
+          add(p);
+          if (fields.size() == max_fields) return true;
+        }
+        start = p + 1;
+      }
+    }
+    if (p > start) add(p);
+    return true;
+  }
+  for (; p < end; ++p) {
+    char c = *p;
+    if (c == '"') return false;
+    if (c == delimiter) {
+      add(p);
+      if (fields.size() == max_fields) return true;
+      start = p + 1;
+    }
+  }
+  add(p);
+  return true;
+}
+
 }  // namespace
 
 SplitResult split_fields(std::string_view line, char delimiter, size_t max_fields,
                          std::vector<Field>& fields) {
+  fields.clear();
+  if (max_fields == 0) return SplitResult::complete;
+  if (split_plain(line, delimiter, max_fields, fields)) return SplitResult::complete;
   fields.clear();
   bool open_quote = false;
   if (delimiter == k_blanks) line = trimmed(line);

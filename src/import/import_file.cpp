@@ -1,6 +1,7 @@
 #include "import/import_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "import/coordinate.h"
@@ -38,6 +39,18 @@ int split_column(const std::string& wanted, const Layout& layout) {
   return -1;
 }
 
+// One coordinate of the point: its text copied when it can stand as it is.
+char* write_number(const ImportPoint& point, int axis, char* out) {
+  const double values[] = {point.x, point.y, point.z};
+  const std::string_view texts[] = {point.x_text, point.y_text, point.z_text};
+  std::string_view text = texts[axis];
+  if ((point.verbatim >> axis & 1) != 0 && text.size() < k_max_coordinate_text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
+  return write_coordinate(values[axis], text, out);
+}
+
 class FileImport {
  public:
   FileImport(const std::string& input, const ImportSettings& settings)
@@ -50,6 +63,8 @@ class FileImport {
  private:
   bool prepare(InputLines& lines);
   void take(const InputLine& line, InputLines& lines);
+  bool read_fields(std::string_view& text, InputLines& lines, ImportPoint& point,
+                   std::string& reason);
   void bad(long long number, std::string reason, std::string_view text);
   void write(const ImportPoint& point);
   void finish();
@@ -67,6 +82,7 @@ class FileImport {
   std::vector<BadLine> bad_lines_;
   std::unique_ptr<PointTransform> transform_;
   std::unique_ptr<Outputs> outputs_;
+  PointColumns columns_;
   std::vector<Field> fields_;
   std::string joined_;
   bool writing_ = true;
@@ -101,6 +117,7 @@ bool FileImport::prepare(InputLines& lines) {
     split_base = default_output_name(input_ == "-" ? "points" : input_);
     split_base.resize(split_base.size() - 4);  // without ".xyz"
   }
+  columns_ = point_columns(layout_, !settings_.split_by.empty());
   outputs_ = std::make_unique<Outputs>(target, split_base, layout_.latin1, settings_.dry_run);
   return true;
 }
@@ -124,12 +141,12 @@ void FileImport::write(const ImportPoint& point) {
   outputs_->count(point.code);
   if (!file) return;
   char line[3 * k_max_coordinate_text + 3];
-  char* end = write_coordinate(point.x, point.x_text, line);
+  char* end = write_number(point, 0, line);
   *end++ = ',';
-  end = write_coordinate(point.y, point.y_text, end);
+  end = write_number(point, 1, end);
   if (point.has_z) {
     *end++ = ',';
-    end = write_coordinate(point.z, point.z_text, end);
+    end = write_number(point, 2, end);
   }
   *end++ = '\n';
   file->write({line, static_cast<size_t>(end - line)});
@@ -138,11 +155,13 @@ void FileImport::write(const ImportPoint& point) {
 void FileImport::take(const InputLine& line, InputLines& lines) {
   ++tally_.lines;
   std::string_view text = line.text;
-  if (is_empty_line(text)) {
+  char first = text.empty() ? ' ' : text[0];
+  bool plain_start = first != ' ' && first != '\t' && first != '#' && first != '/';
+  if (!plain_start && is_empty_line(text)) {
     ++tally_.empty;
     return;
   }
-  if (is_comment_line(text)) {
+  if (!plain_start && is_comment_line(text)) {
     ++tally_.comments;
     return;
   }
@@ -150,7 +169,23 @@ void FileImport::take(const InputLine& line, InputLines& lines) {
     ++tally_.headers;
     return;
   }
-  size_t wanted = fields_needed(layout_);
+  ImportPoint point;
+  std::string reason;
+  if (!read_plain_point(text, columns_, point) && !read_fields(text, lines, point, reason)) {
+    bad(line.number, std::move(reason), text);
+    return;
+  }
+  if (transform_ && !transform_->apply(point, reason)) {
+    bad(line.number, std::move(reason), text);
+    return;
+  }
+  if (writing_) write(point);
+  tally_.add(point);
+}
+
+bool FileImport::read_fields(std::string_view& text, InputLines& lines, ImportPoint& point,
+                             std::string& reason) {
+  size_t wanted = columns_.needed;
   if (split_fields(text, layout_.delimiter, wanted, fields_) == SplitResult::open_quote) {
     joined_.assign(text);
     InputLine more;
@@ -163,19 +198,11 @@ void FileImport::take(const InputLine& line, InputLines& lines) {
       if (split_fields(text, layout_.delimiter, wanted, fields_) == SplitResult::complete) break;
     }
     if (split_fields(text, layout_.delimiter, wanted, fields_) == SplitResult::open_quote) {
-      bad(line.number, "a quote is not closed", text);
-      return;
+      reason = "a quote is not closed";
+      return false;
     }
   }
-  ImportPoint point;
-  std::string reason;
-  if (!read_point(fields_, layout_, point, reason) ||
-      (transform_ && !transform_->apply(point, reason))) {
-    bad(line.number, std::move(reason), text);
-    return;
-  }
-  if (writing_) write(point);
-  tally_.add(point);
+  return read_point(fields_, columns_, point, reason);
 }
 
 void FileImport::finish() {

@@ -53,29 +53,40 @@ bool LineReader::next(std::string_view& line) {
       if (buffer_[begin_] == '\n') ++begin_;
       skip_line_feed_ = false;
     }
+    // Where the next CR is, looked for once over all that is held rather than once a line, so
+    // that a file of LF line ends costs one search a line.
+    if (carriage_return_ < begin_ || returns_searched_to_ != end_) {
+      const void* cr = std::memchr(buffer_.data() + begin_, '\r', end_ - begin_);
+      carriage_return_ =
+          cr ? static_cast<size_t>(static_cast<const char*>(cr) - buffer_.data()) : end_;
+      returns_searched_to_ = end_;
+    }
     const char* start = buffer_.data() + begin_;
-    size_t held = end_ - begin_;
-    const char* lf = static_cast<const char*>(std::memchr(start + searched, '\n', held - searched));
-    size_t scan = lf ? static_cast<size_t>(lf - start) : held;
-    const char* cr = static_cast<const char*>(std::memchr(start + searched, '\r', scan - searched));
-    if (cr || lf) {
-      const char* stop = cr ? cr : lf;
-      line = {start, static_cast<size_t>(stop - start)};
-      size_t used = line.size() + 1;
-      if (cr && cr + 1 == lf) {
-        ++used;
-      } else if (cr && cr + 1 == buffer_.data() + end_) {
-        skip_line_feed_ = true;  // its LF, if any, is in the next block
-      }
-      begin_ += used;
+    size_t before_cr = carriage_return_ - begin_;
+    const char* lf = static_cast<const char*>(
+        searched < before_cr ? std::memchr(start + searched, '\n', before_cr - searched) : nullptr);
+    if (lf) {
+      line = {start, static_cast<size_t>(lf - start)};
+      begin_ += line.size() + 1;
       return true;
     }
-    searched = held;
+    if (carriage_return_ < end_) {
+      line = {start, before_cr};
+      begin_ = carriage_return_ + 1;
+      if (begin_ < end_) {
+        if (buffer_[begin_] == '\n') ++begin_;
+      } else {
+        skip_line_feed_ = true;  // its LF, if any, is in the next block
+      }
+      return true;
+    }
+    searched = end_ - begin_;
     if (!fill()) {
       if (begin_ == end_) return false;
       line = {buffer_.data() + begin_, end_ - begin_};
       begin_ = end_;
       return true;
     }
+    returns_searched_to_ = static_cast<size_t>(-1);  // the bytes moved
   }
 }

@@ -36,6 +36,8 @@ class LineReader {
   size_t end_ = 0;    // the end of the bytes held
   bool at_end_ = false;
   bool skip_line_feed_ = false;  // the last line ended in CR at the end of the buffer
+  size_t carriage_return_ = 0;   // the first CR at or after begin_, or end_ when none is held
+  size_t returns_searched_to_ = static_cast<size_t>(-1);  // carriage_return_ holds up to here
   int error_ = 0;
   long long bytes_read_ = 0;
 };

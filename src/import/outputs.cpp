@@ -20,6 +20,7 @@ Outputs::Outputs(std::string target, const std::string& split_base, bool latin1,
       names_(split_base) {}
 
 Outputs::Entry& Outputs::entry_for(std::string_view code) {
+  if (!split_ && !order_.empty()) return *order_[0];
   std::string_view key = split_ ? code : std::string_view();
   auto found = entries_.find(key);
   if (found != entries_.end()) return found->second;

@@ -51,5 +51,5 @@ class Outputs {
   bool dry_run_;
   SplitNames names_;
   std::map<std::string, Entry, std::less<>> entries_;  // by the code's bytes
-  std::vector<const Entry*> order_;
+  std::vector<Entry*> order_;
 };

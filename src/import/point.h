@@ -13,6 +13,7 @@ struct ImportPoint {
   std::string_view x_text;
   std::string_view y_text;
   std::string_view z_text;
+  unsigned verbatim = 0;  // a bit an axis (1 x, 2 y, 4 z): its text is written as it stands
   std::string_view code;  // the code column's text, empty without one
 };
 
@@ -22,4 +23,5 @@ inline void set_coordinates(ImportPoint& point, double x, double y, double z) {
   point.y = y;
   point.z = z;
   point.x_text = point.y_text = point.z_text = {};
+  point.verbatim = 0;
 }

@@ -1,68 +1,126 @@
 #include "import/point_line.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "import/coordinate.h"
 #include "import/text.h"
 
 namespace {
 
-// Reads the coordinate of column (0-based); false with reason set when it is none.
-bool read_column(const std::vector<Field>& fields, int column, Role role, const Layout& layout,
-                 double& value, std::string_view& text, std::string& reason) {
-  bool missing = static_cast<size_t>(column) >= fields.size();
-  if (!missing) {
-    text = fields[static_cast<size_t>(column)].text;
-    if (read_coordinate(text, layout.decimal_comma, value)) return true;
-  }
-  reason = "column " + std::to_string(column + 1) + " (" + role_word(role) + ")";
-  if (missing) {
-    reason += " is missing";
-  } else if (text.empty()) {
-    reason += " is empty";
-  } else {
-    reason += " is not a number: '" + shown_text(text, layout.latin1, 40) + "'";
-  }
-  return false;
+std::string why_not(const std::vector<Field>& fields, const PointColumns::Step& step, bool latin1) {
+  std::string reason =
+      "column " + std::to_string(step.column + 1) + " (" + role_word(step.role) + ")";
+  if (static_cast<size_t>(step.column) >= fields.size()) return reason + " is missing";
+  std::string_view text = fields[static_cast<size_t>(step.column)].text;
+  if (text.empty()) return reason + " is empty";
+  return reason + " is not a number: '" + shown_text(text, latin1, 40) + "'";
 }
 
 }  // namespace
 
-size_t fields_needed(const Layout& layout) {
-  return std::max(layout.map.needed, static_cast<size_t>(layout.map.code + 1));
-}
-
-bool read_point(const std::vector<Field>& fields, const Layout& layout, ImportPoint& point,
-                std::string& reason) {
+PointColumns point_columns(const Layout& layout, bool with_code) {
   const ColumnMap& map = layout.map;
   bool degrees = map.latitude >= 0;
-  int x_column = degrees ? map.longitude : map.east;
-  int y_column = degrees ? map.latitude : map.north;
-  // The columns in their order in the line, so that the first faulty one is named.
-  struct Wanted {
-    int column;
-    Role role;
-    double* value;
-    std::string_view* text;
-  };
-  Wanted wanted[] = {{x_column, degrees ? Role::longitude : Role::east, &point.x, &point.x_text},
-                     {y_column, degrees ? Role::latitude : Role::north, &point.y, &point.y_text},
-                     {map.height, Role::height, &point.z, &point.z_text}};
-  std::sort(std::begin(wanted), std::end(wanted),
-            [](const Wanted& a, const Wanted& b) { return a.column < b.column; });
-  for (const Wanted& want : wanted) {
-    if (want.column < 0) continue;
-    if (!read_column(fields, want.column, want.role, layout, *want.value, *want.text, reason)) {
-      return false;
+  PointColumns columns;
+  const PointColumns::Step all[] = {
+      {degrees ? map.longitude : map.east, degrees ? Role::longitude : Role::east, 0},
+      {degrees ? map.latitude : map.north, degrees ? Role::latitude : Role::north, 1},
+      {map.height, Role::height, 2}};
+  for (const PointColumns::Step& step : all) {
+    if (step.column >= 0) columns.steps[columns.count++] = step;
+  }
+  // In the order of the line, so that the first faulty column is the one named.
+  for (int i = 1; i < columns.count; ++i) {
+    for (int j = i; j > 0 && columns.steps[j].column < columns.steps[j - 1].column; --j) {
+      std::swap(columns.steps[j], columns.steps[j - 1]);
     }
   }
-  point.has_z = map.height >= 0;
+  columns.code = with_code ? map.code : -1;
+  columns.has_z = map.height >= 0;
+  columns.decimal_comma = layout.decimal_comma;
+  columns.latin1 = layout.latin1;
+  columns.needed = std::max(map.needed, static_cast<size_t>(columns.code + 1));
+  columns.delimiter = layout.delimiter;
+  std::fill(std::begin(columns.axis_of), std::end(columns.axis_of), -1);
+  for (int i = 0; i < columns.count; ++i) {
+    size_t column = static_cast<size_t>(columns.steps[i].column);
+    if (column < PointColumns::k_quick_columns) {
+      columns.axis_of[column] = static_cast<signed char>(columns.steps[i].axis);
+    }
+  }
+  if (columns.code >= 0 && static_cast<size_t>(columns.code) < PointColumns::k_quick_columns) {
+    columns.axis_of[columns.code] = 3;
+  }
+  return columns;
+}
+
+bool read_point(const std::vector<Field>& fields, const PointColumns& columns, ImportPoint& point,
+                std::string& reason) {
+  double* values[] = {&point.x, &point.y, &point.z};
+  std::string_view* texts[] = {&point.x_text, &point.y_text, &point.z_text};
+  point.verbatim = 0;
+  for (int i = 0; i < columns.count; ++i) {
+    const PointColumns::Step& step = columns.steps[i];
+    size_t column = static_cast<size_t>(step.column);
+    bool verbatim = false;
+    if (column >= fields.size() || !read_coordinate(fields[column].text, columns.decimal_comma,
+                                                    *values[step.axis], verbatim)) {
+      reason = why_not(fields, step, columns.latin1);
+      return false;
+    }
+    *texts[step.axis] = fields[column].text;
+    point.verbatim |= static_cast<unsigned>(verbatim) << step.axis;
+  }
+  point.has_z = columns.has_z;
   if (!point.has_z) {
     point.z = 0;
     point.z_text = {};
   }
-  point.code = map.code >= 0 && static_cast<size_t>(map.code) < fields.size()
-                   ? fields[static_cast<size_t>(map.code)].text
+  point.code = columns.code >= 0 && static_cast<size_t>(columns.code) < fields.size()
+                   ? fields[static_cast<size_t>(columns.code)].text
                    : std::string_view();
   return true;
+}
+
+bool read_plain_point(std::string_view line, const PointColumns& columns, ImportPoint& point) {
+  if (columns.delimiter == k_blanks || columns.needed > PointColumns::k_quick_columns) {
+    return false;
+  }
+  double* values[] = {&point.x, &point.y, &point.z};
+  std::string_view* texts[] = {&point.x_text, &point.y_text, &point.z_text, &point.code};
+  point.verbatim = 0;
+  point.code = {};
+  point.z = 0;
+  point.z_text = {};
+  point.has_z = columns.has_z;
+  const char* readable = line.data();
+  const char* end = readable + line.size();
+  const char* start = readable;
+  size_t column = 0;
+  for (const char* p = readable;; ++p) {
+    if (p < end && *p != columns.delimiter) {
+      if (*p == '"') return false;
+      continue;
+    }
+    int axis = columns.axis_of[column];
+    if (axis >= 0) {
+      std::string_view text(start, static_cast<size_t>(p - start));
+      if (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                            text.back() == '\t')) {
+        return false;
+      }
+      *texts[axis] = text;
+      bool verbatim = false;
+      if (axis < 3) {
+        if (!read_coordinate_at(readable, text, columns.decimal_comma, *values[axis], verbatim)) {
+          return false;
+        }
+        point.verbatim |= static_cast<unsigned>(verbatim) << axis;
+      }
+    }
+    if (++column == columns.needed) return true;
+    if (p == end) return false;
+    start = p + 1;
+  }
 }

@@ -8,11 +8,36 @@
 #include "import/layout.h"
 #include "import/point.h"
 
-/// The number of fields of a line that read_point looks at (those beyond are left alone).
-size_t fields_needed(const Layout& layout);
+/// The coordinate columns of a layout in their order in the line, worked out once a file.
+struct PointColumns {
+  struct Step {
+    int column;  // 0-based
+    Role role;
+    int axis;  // 0 x, 1 y, 2 z
+  };
+  Step steps[3];
+  int count = 0;
+  int code = -1;
+  bool has_z = false;
+  bool decimal_comma = false;
+  bool latin1 = false;
+  size_t needed = 0;  // the fields of a line that are looked at (those beyond are left alone)
+  char delimiter = ',';
+  /// For each of the first columns: the axis it holds (0 x, 1 y, 2 z), 3 for the code, -1.
+  static constexpr size_t k_quick_columns = 32;
+  signed char axis_of[k_quick_columns];
+};
+
+/// The columns of layout, for read_point; the code column only when with_code is set.
+PointColumns point_columns(const Layout& layout, bool with_code);
 
 /// Makes the line's fields into point: every coordinate column must hold a finite number.
 /// Returns false with reason set ("column 4 (height) is empty", "... is not a number: 'MH'",
 /// "... is missing") otherwise. The point's texts point into fields.
-bool read_point(const std::vector<Field>& fields, const Layout& layout, ImportPoint& point,
+bool read_point(const std::vector<Field>& fields, const PointColumns& columns, ImportPoint& point,
                 std::string& reason);
+
+/// The quick way for the usual line (one delimiter character, no quotes, every coordinate
+/// column a number, the columns among the first few): the line straight into point. False when
+/// the line is anything else; read_point on its fields then reads it, or says what is wrong.
+bool read_plain_point(std::string_view line, const PointColumns& columns, ImportPoint& point);
