@@ -46,7 +46,7 @@ PointColumns point_columns(const Layout& layout, bool with_code) {
   for (int i = 0; i < columns.count; ++i) {
     size_t column = static_cast<size_t>(columns.steps[i].column);
     if (column < PointColumns::k_quick_columns) {
-      columns.axis_of[column] = static_cast<signed char>(columns.steps[i].axis);
+      columns.axis_of[column] = static_cast<short>(columns.steps[i].axis);
     }
   }
   if (columns.code >= 0 && static_cast<size_t>(columns.code) < PointColumns::k_quick_columns) {

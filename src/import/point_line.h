@@ -25,7 +25,7 @@ struct PointColumns {
   char delimiter = ',';
   /// For each of the first columns: the axis it holds (0 x, 1 y, 2 z), 3 for the code, -1.
   static constexpr size_t k_quick_columns = 32;
-  signed char axis_of[k_quick_columns];
+  short axis_of[k_quick_columns];
 };
 
 /// The columns of layout, for read_point; the code column only when with_code is set.

@@ -1,0 +1,89 @@
+#include "import/point_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/seeded_random.h"
+
+namespace {
+
+Layout layout_of(std::vector<Role> roles, char delimiter, bool decimal_comma) {
+  Layout layout;
+  layout.map.roles = std::move(roles);
+  locate_roles(layout.map);
+  layout.delimiter = delimiter;
+  layout.decimal_comma = decimal_comma;
+  return layout;
+}
+
+// What the two ways make of a line: the quick way must give what the fields give, or step aside.
+int expect_same_point(std::string_view line, const PointColumns& columns) {
+  ImportPoint quick;
+  bool read_quickly = read_plain_point(line, columns, quick);
+  std::vector<Field> fields;
+  split_fields(line, columns.delimiter, columns.needed, fields);
+  ImportPoint slow;
+  std::string reason;
+  bool read = read_point(fields, columns, slow, reason);
+  if (!read_quickly) return 0;
+  EXPECT_TRUE(read) << line;
+  EXPECT_EQ(quick.x, slow.x) << line;
+  EXPECT_EQ(quick.y, slow.y) << line;
+  EXPECT_EQ(quick.z, slow.z) << line;
+  EXPECT_EQ(quick.x_text, slow.x_text) << line;
+  EXPECT_EQ(quick.z_text, slow.z_text) << line;
+  EXPECT_EQ(quick.verbatim, slow.verbatim) << line;
+  EXPECT_EQ(quick.code, slow.code) << line;
+  return 1;
+}
+
+TEST(ImportPointLine, BadColumnsAreNamedInTheLinesOrder) {
+  Layout layout = layout_of({Role::point, Role::north, Role::east, Role::height}, ',', false);
+  PointColumns columns = point_columns(layout, false);
+  struct Case {
+    const char* line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"1,x,y,z", "column 2 (north) is not a number: 'x'"},
+      {"1,2,,4", "column 3 (east) is empty"},
+      {"1,2,3", "column 4 (height) is missing"},
+      {"1,2,3,MH top", "column 4 (height) is not a number: 'MH top'"},
+      {"1,2,3,nan", "column 4 (height) is not a number: 'nan'"},
+  };
+  for (const Case& c : cases) {
+    ImportPoint point;
+    EXPECT_FALSE(read_plain_point(c.line, columns, point)) << c.line;
+    std::vector<Field> fields;
+    split_fields(c.line, ',', columns.needed, fields);
+    std::string reason;
+    EXPECT_FALSE(read_point(fields, columns, point, reason));
+    EXPECT_EQ(reason, c.reason);
+  }
+}
+
+TEST(ImportPointLine, TheQuickWayReadsAsTheFieldsRead) {
+  Layout layout =
+      layout_of({Role::point, Role::north, Role::east, Role::height, Role::code}, ';', true);
+  PointColumns comma = point_columns(layout, true);
+  layout.decimal_comma = false;
+  PointColumns point = point_columns(layout, true);
+  const char* const pieces[] = {"12",  "-3.5",  "+7",       "0.125",     ".5",    "5.",
+                                "1e3", " 4 ",   "\"q\"",    "",          "MH",    "12345678",
+                                "1,5", "-0,25", "99999999", "123.45678", "1.2.3", "7250.125"};
+  SeededRandom random{3};
+  int quick = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string line;
+    int count = 1 + static_cast<int>(random.below(6));
+    for (int f = 0; f < count; ++f) {
+      line += (f ? ";" : "") + std::string(pieces[random.below(std::size(pieces))]);
+    }
+    quick += expect_same_point(line, comma) + expect_same_point(line, point);
+  }
+  EXPECT_GT(quick, 200);  // the quick way was taken
+}
+
+}  // namespace
