@@ -18,14 +18,15 @@ list(REMOVE_ITEM PLOTTEX_UNIT_TESTS ${CMAKE_CURRENT_SOURCE_DIR}/cli/expansion_te
 add_executable(plottex_tests ${PLOTTEX_UNIT_TESTS})
 target_include_directories(plottex_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(plottex_tests PRIVATE plottex_core plottex_warnings gtest gtest_main)
-gtest_discover_tests(plottex_tests DISCOVERY_TIMEOUT 120)
+# Labels as on Linux: fast for the edit loop (ctest -L fast), slow for long runs.
+gtest_discover_tests(plottex_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS fast)
 
 file(GLOB PLOTTEX_PREVIEW_UNIT_TESTS CONFIGURE_DEPENDS support/*.cpp preview/*_test.cpp)
 add_executable(plottex_preview_tests ${PLOTTEX_PREVIEW_UNIT_TESTS})
 target_include_directories(plottex_preview_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(plottex_preview_tests PRIVATE plottex_preview plottex_warnings gtest
                       gtest_main)
-gtest_discover_tests(plottex_preview_tests DISCOVERY_TIMEOUT 120)
+gtest_discover_tests(plottex_preview_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS fast)
 
 file(GLOB PLOTTEX_IMPORT_UNIT_TESTS CONFIGURE_DEPENDS support/*.cpp import/*_test.cpp)
 # cs2cs, which the projection is compared with, is a Linux program: the end-to-end tests
@@ -35,20 +36,39 @@ add_executable(plottex_import_tests ${PLOTTEX_IMPORT_UNIT_TESTS})
 target_include_directories(plottex_import_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(plottex_import_tests PRIVATE plottex_import plottex_warnings gtest
                       gtest_main)
-gtest_discover_tests(plottex_import_tests DISCOVERY_TIMEOUT 120)
+gtest_discover_tests(plottex_import_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS fast)
 
 # The end-to-end modules that need no terminal run the .exe under wine; the harness knows the
 # Windows facts (CR LF on the standard streams, the listing order) and skips what needs POSIX.
-find_program(PLOTTEX_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+# The host's Python, as on Linux: Debian's own interpreter first (-DPython3_EXECUTABLE=... picks
+# another).
+if(NOT DEFINED Python3_ROOT_DIR)
+  set(Python3_ROOT_DIR /usr)
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(PLOTTEX_PYTHON ${Python3_EXECUTABLE})
+# Slow: the modules that drive the console or hold long runs (a class with slow = True).
+set(PLOTTEX_SLOW_E2E_MODULES test_hostile_input test_windows_console)
 foreach(test_name test_convert test_examples test_faults test_hostile_input test_options
         test_import test_preview test_wildcards test_windows test_windows_console)
   add_test(NAME e2e.${test_name}
            COMMAND ${PLOTTEX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
                    $<TARGET_FILE:plottex> ${test_name})
-  set_tests_properties(e2e.${test_name} PROPERTIES SKIP_RETURN_CODE 77)
+  set(label fast)
+  if(test_name IN_LIST PLOTTEX_SLOW_E2E_MODULES)
+    set(label slow)
+  endif()
+  set_tests_properties(e2e.${test_name} PROPERTIES SKIP_RETURN_CODE 77 LABELS ${label})
 endforeach()
 
 # The zip of the Windows package, unpacked and used.
 add_test(NAME package.zip
          COMMAND ${PLOTTEX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/package/windows_zip_test.py
                  ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_OBJDUMP})
+set_tests_properties(package.zip PROPERTIES LABELS fast)
+
+# Every test carries one of the two labels, or it would run in neither set.
+add_test(NAME labels.every_test
+         COMMAND ${CMAKE_COMMAND} -DCTEST=${CMAKE_CTEST_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/labels/every_test_labelled.cmake)
+set_tests_properties(labels.every_test PROPERTIES LABELS fast)

@@ -14,17 +14,10 @@
 #include "platform/sys.h"
 #include "support/capture.h"
 #include "support/exact_output.h"
+#include "support/fake_sys.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// The real calls, for the fakes below to pass on to.
-const SysCalls real_sys = sys;
-
-struct SysGuard {
-  SysCalls saved = sys;
-  ~SysGuard() { sys = saved; }
-};
 
 // The input passes the existence test, then is gone (or unreadable) when the job opens it.
 int opens_of_input = 0;

@@ -13,14 +13,10 @@
 #include "platform/signals.h"
 #include "platform/sys.h"
 #include "support/failing_disk.h"
+#include "support/fake_sys.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-struct SysGuard {
-  SysCalls saved = sys;
-  ~SysGuard() { sys = saved; }
-};
 
 // Reads give at most this many bytes, as a slow device may; after `good_reads` reads (when not
 // negative) every read fails with EIO.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sys.h"
+#include "support/fake_sys.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -47,14 +48,11 @@ ssize_t disk_full(int fd, const void* data, size_t count) {
 class PreviewRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = sys;
     g_errors.clear();
     g_rewound = false;
     sys.write = keep_errors;
     dir_.write("t.scr", "PLINE\r\n1.000,2.000\r\n3.000,4.000\r\n\r\n");
   }
-  void TearDown() override { sys = saved_; }
-
   int run(std::vector<std::string> args) {
     // The program's name goes in front of the pointers, not of the strings: moving strings
     // within the vector made g++'s -O3 warn of a null dereference inside the library.
@@ -75,8 +73,8 @@ class PreviewRun : public ::testing::Test {
     return names;
   }
 
+  SysGuard guard_;
   ScopedTempDir dir_;
-  SysCalls saved_{};
 };
 
 TEST_F(PreviewRun, WritesThePicture) {

@@ -10,6 +10,7 @@
 
 #include "platform/sys.h"
 #include "preview/line_source.h"
+#include "support/fake_sys.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -147,14 +148,13 @@ TEST(ScriptReader, LinesAcrossTheBufferAreWhole) {
 }
 
 TEST(ScriptReader, ReadErrorIsAProblem) {
-  SysCalls saved = sys;
+  SysGuard guard;
   sys.read = [](int, void*, size_t) -> ssize_t {
     errno = EIO;
     return -1;
   };
   Recorder recorder;
   ReadResult result = read_script(0, recorder);
-  sys = saved;
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.problem, "read error: Input/output error");
 }

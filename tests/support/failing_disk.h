@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/sys.h"
+#include "support/fake_sys.h"
 
 /// A file that gives out at a byte, as a bad sector or a full disk does: the call that reaches
 /// `limit` (when not negative) stops short there and the next one fails with `error`. Returns
@@ -35,6 +36,5 @@ struct FailingDisk {
     failing_offset = offset;
     sys.read = read_failing_at_offset;
   }
-  ~FailingDisk() { sys = saved; }
-  SysCalls saved = sys;
+  SysGuard guard;
 };
