@@ -1,15 +1,15 @@
 # Installation layout and the Debian package: `cmake --install` puts the programs in bin/, their
 # manual pages in share/man/man1/ and the documentation in share/doc/plottex/; `cpack -G DEB`
 # (or the `package` target) wraps the same tree.
+# The project has no public site yet; a packager sets the real one with -DPLOTTEX_HOMEPAGE=...
+set(PLOTTEX_HOMEPAGE "https://plottex.example.org/" CACHE STRING
+    "Homepage of the project, in the package and its copyright file")
+
 if(WIN32)
   include(cmake/windows_package.cmake)
   return()
 endif()
 include(GNUInstallDirs)
-
-# The project has no public site yet; a packager sets the real one with -DPLOTTEX_HOMEPAGE=...
-set(PLOTTEX_HOMEPAGE "https://plottex.example.org/" CACHE STRING
-    "Homepage of the project, in the package and its copyright file")
 
 install(TARGETS plottex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

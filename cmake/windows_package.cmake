@@ -1,25 +1,76 @@
-# The Windows package, plottex-2.1-win64.zip from `cpack` (or the `package` target) in the
-# Windows build: the three programs in bin/, the README and the manual pages as text in doc/, the
-# examples with their scripts in examples/.
+# The Windows packages from the Windows build: the zip, plottex-2.1-win64.zip from `cpack` (or
+# the `package` target), and the installer, plottex-2.1-x64.msi from the `msi` target. Both hold
+# what `cmake --install` installs: the programs and proj.db in bin/, the README, the licence and
+# the manual pages as text in doc/, the examples with their scripts in examples/; every text
+# file with CR LF line ends.
 install(TARGETS plottex RUNTIME DESTINATION bin)  # plottex-preview and plottex-import too
 # PROJ's database of coordinate systems, which plottex-import.exe looks for beside itself.
 install(FILES ${PLOTTEX_PROJ_DB} DESTINATION bin)
 
-# The manual pages as plain text (no overstriking), since Windows has no man.
+# plottex_windows_program(<target> <description>) gives a program the version resource that
+# Explorer's Details tab shows and the manifest of every program (cmake/windows/), and makes it
+# part of the installer.
+file(STRINGS cmake/debian/copyright PLOTTEX_COPYRIGHT REGEX "^Copyright: " LIMIT_COUNT 1)
+string(REGEX REPLACE "^Copyright: " "" PLOTTEX_COPYRIGHT "${PLOTTEX_COPYRIGHT}")
+set(PLOTTEX_WINDOWS_PROGRAMS)
+function(plottex_windows_program target description)
+  set(PLOTTEX_RC_NAME ${target})
+  set(PLOTTEX_RC_DESCRIPTION ${description})
+  set(PLOTTEX_MANIFEST ${PROJECT_SOURCE_DIR}/cmake/windows/program.manifest)
+  set(rc ${PROJECT_BINARY_DIR}/resources/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${PLOTTEX_MANIFEST})
+  set(PLOTTEX_WINDOWS_PROGRAMS ${PLOTTEX_WINDOWS_PROGRAMS} ${target} PARENT_SCOPE)
+endfunction()
+enable_language(RC)
+plottex_windows_program(plottex "Converts text files of coordinates into AutoCAD scripts")
+plottex_windows_program(plottex-preview "Draws an AutoCAD script as an SVG picture")
+plottex_windows_program(plottex-import "Makes survey and GIS exports into files that plottex reads")
+
+# Text files as Windows shows them (cmake/windows/text_file.cmake): CR LF line ends, a
+# byte-order mark before UTF-8 that is not ASCII; the manual pages in plain ASCII (no overstriking), since Windows
+# has no man and `type` shows UTF-8 right in no console code page but 65001.
+set(PLOTTEX_TEXT_FILE ${PROJECT_SOURCE_DIR}/cmake/windows/text_file.cmake)
+set(PLOTTEX_WINDOWS_TEXTS)
+set(PLOTTEX_WINDOWS_DOCUMENTS ${PROJECT_BINARY_DIR}/doc/README.md
+    ${PROJECT_BINARY_DIR}/doc/LICENSE.txt)
 find_program(PLOTTEX_GROFF groff REQUIRED)
-set(PLOTTEX_MANUAL_TEXTS)
-foreach(page plottex plottex-preview plottex-import)
-  set(text ${CMAKE_BINARY_DIR}/doc/${page}.txt)
+file(GLOB PLOTTEX_MANUAL_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.1)
+foreach(page IN LISTS PLOTTEX_MANUAL_PAGES)
+  get_filename_component(name ${page} NAME_WE)
+  set(text ${PROJECT_BINARY_DIR}/doc/${name}.txt)
   add_custom_command(OUTPUT ${text}
-                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
-                     COMMAND ${PLOTTEX_GROFF} -man -Tutf8 -P-cbou
-                             ${CMAKE_CURRENT_SOURCE_DIR}/man/${page}.1 > ${text}
-                     DEPENDS man/${page}.1 VERBATIM)
-  list(APPEND PLOTTEX_MANUAL_TEXTS ${text})
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
+                     COMMAND ${PLOTTEX_GROFF} -man -Tascii -P-cbou ${page} > ${text}.lf
+                     COMMAND ${CMAKE_COMMAND} -DINPUT=${text}.lf -DOUTPUT=${text}
+                             -P ${PLOTTEX_TEXT_FILE}
+                     COMMAND ${CMAKE_COMMAND} -E rm ${text}.lf
+                     DEPENDS ${page} ${PLOTTEX_TEXT_FILE} VERBATIM)
+  list(APPEND PLOTTEX_WINDOWS_TEXTS ${text})
+  list(APPEND PLOTTEX_WINDOWS_DOCUMENTS ${text})
 endforeach()
-add_custom_target(plottex_manual_texts ALL DEPENDS ${PLOTTEX_MANUAL_TEXTS})
-install(FILES README.md ${PLOTTEX_MANUAL_TEXTS} DESTINATION doc)
-install(DIRECTORY examples/ DESTINATION examples)
+# The README, and the examples with the scripts they give, under the same names.
+file(GLOB_RECURSE PLOTTEX_EXAMPLES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+     ${PROJECT_SOURCE_DIR}/examples/*)
+foreach(source README.md ${PLOTTEX_EXAMPLES})
+  if(source STREQUAL "README.md")
+    set(copy ${PROJECT_BINARY_DIR}/doc/README.md)
+  else()
+    set(copy ${PROJECT_BINARY_DIR}/${source})
+  endif()
+  add_custom_command(OUTPUT ${copy}
+                     COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/${source}
+                             -DOUTPUT=${copy} -P ${PLOTTEX_TEXT_FILE}
+                     DEPENDS ${source} ${PLOTTEX_TEXT_FILE} VERBATIM)
+  list(APPEND PLOTTEX_WINDOWS_TEXTS ${copy})
+endforeach()
+# The licence is the copyright file of the Debian package.
+configure_file(cmake/debian/copyright ${PROJECT_BINARY_DIR}/doc/LICENSE.txt @ONLY
+               NEWLINE_STYLE CRLF)
+add_custom_target(plottex_windows_texts ALL DEPENDS ${PLOTTEX_WINDOWS_TEXTS})
+install(FILES ${PLOTTEX_WINDOWS_DOCUMENTS} DESTINATION doc)
+install(DIRECTORY ${PROJECT_BINARY_DIR}/examples/ DESTINATION examples)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME plottex)
@@ -28,3 +79,20 @@ set(CPACK_PACKAGE_VENDOR "The plottex developers")
 set(CPACK_PACKAGE_FILE_NAME plottex-${PROJECT_VERSION}-win64)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# The installer: cmake/windows/make_msi.cmake installs this build into msi/stage and builds
+# plottex.wxs around it with msitools' wixl.
+find_program(PLOTTEX_WIXL wixl REQUIRED)
+find_program(PLOTTEX_WIXL_HEAT wixl-heat REQUIRED)
+find_program(PLOTTEX_MSIBUILD msibuild REQUIRED)
+set(PLOTTEX_MSI_COMMAND
+    ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+    -DWXS=${PROJECT_SOURCE_DIR}/cmake/windows/plottex.wxs -DWIXL=${PLOTTEX_WIXL}
+    -DWIXL_HEAT=${PLOTTEX_WIXL_HEAT} -DMSIBUILD=${PLOTTEX_MSIBUILD})
+add_custom_target(msi
+                  COMMAND ${PLOTTEX_MSI_COMMAND} -DWORK_DIR=${PROJECT_BINARY_DIR}/msi
+                          -DOUTPUT=${PROJECT_BINARY_DIR}/plottex-${PROJECT_VERSION}-x64.msi
+                          -DVERSION=${PROJECT_VERSION}
+                          -P ${PROJECT_SOURCE_DIR}/cmake/windows/make_msi.cmake
+                  VERBATIM)
+add_dependencies(msi ${PLOTTEX_WINDOWS_PROGRAMS} plottex_windows_texts)

@@ -61,11 +61,18 @@ foreach(test_name test_convert test_examples test_faults test_hostile_input test
   set_tests_properties(e2e.${test_name} PROPERTIES SKIP_RETURN_CODE 77 LABELS ${label})
 endforeach()
 
-# The zip of the Windows package, unpacked and used.
+# The zip of the Windows package, unpacked and used; the installer, installed, used and removed
+# again, each in a wine prefix of its own.
 add_test(NAME package.zip
          COMMAND ${PLOTTEX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/package/windows_zip_test.py
-                 ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_OBJDUMP})
+                 ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_OBJDUMP}
+                 ${CMAKE_RC_COMPILER})
+add_test(NAME package.msi
+         COMMAND ${PLOTTEX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/package/windows_msi_test.py
+                 ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PLOTTEX_WIXL}
+                 ${PLOTTEX_WIXL_HEAT} ${PLOTTEX_MSIBUILD})
 set_tests_properties(package.zip PROPERTIES LABELS fast)
+set_tests_properties(package.msi PROPERTIES LABELS slow)
 
 # Every test carries one of the two labels, or it would run in neither set.
 add_test(NAME labels.every_test

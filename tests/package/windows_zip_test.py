@@ -1,8 +1,10 @@
-"""The Windows package: the zip that cpack makes in the Windows build holds both programs, the
-README, the manual pages as text and the examples; unpacked, its plottex.exe converts every
-example under wine exactly as the kept scripts say, and both programs import only system DLLs.
+"""The Windows package: the zip that cpack makes in the Windows build holds the programs, the
+README, the licence, the manual pages as text and the examples, every text file with CR LF line
+ends and the manual pages in a form that `type` and Notepad show right; unpacked, its
+plottex.exe converts every example under wine exactly as the kept scripts say; every program
+imports only system DLLs and carries a version resource and its manifest.
 
-Usage: windows_zip_test.py CPACK BUILD_DIR SOURCE_DIR OBJDUMP
+Usage: windows_zip_test.py CPACK BUILD_DIR SOURCE_DIR OBJDUMP WINDRES
 """
 import filecmp
 import os
@@ -14,7 +16,7 @@ import tempfile
 import unittest
 import zipfile
 
-CPACK = BUILD_DIR = SOURCE_DIR = OBJDUMP = None
+CPACK = BUILD_DIR = SOURCE_DIR = OBJDUMP = WINDRES = None
 NAME = "plottex-2.1-win64"
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "shell32.dll"}
 # The commands of the README's examples table, run in the examples folder.
@@ -36,6 +38,8 @@ class WindowsZipTest(unittest.TestCase):
             cls.names = set(archive.namelist())
             archive.extractall(cls.work)
         cls.root = os.path.join(cls.work, NAME)
+        cls.programs = sorted(name for name in os.listdir(os.path.join(cls.root, "bin"))
+                              if name.endswith(".exe"))
 
     @classmethod
     def tearDownClass(cls):
@@ -43,18 +47,58 @@ class WindowsZipTest(unittest.TestCase):
 
     def test_holds_programs_documents_and_examples(self):
         for name in ["bin/plottex.exe", "bin/plottex-preview.exe", "bin/plottex-import.exe",
-                     "bin/proj.db",
-                     "doc/README.md", "doc/plottex.txt", "doc/plottex-preview.txt",
-                     "doc/plottex-import.txt", "examples/survey.txt",
+                     "bin/proj.db", "doc/README.md", "doc/LICENSE.txt", "doc/plottex.txt",
+                     "doc/plottex-preview.txt", "doc/plottex-import.txt", "examples/survey.txt",
                      "examples/expected/survey.scr"]:
             self.assertIn(f"{NAME}/{name}", self.names)
-        with open(os.path.join(self.root, "doc", "plottex.txt"), encoding="utf-8") as f:
+        with open(os.path.join(self.root, "doc", "plottex.txt"), encoding="utf-8-sig") as f:
             manual = f.read()
         self.assertIn("NAME", manual)
         self.assertNotIn("\b", manual)  # no overstriking
+        with open(os.path.join(self.root, "doc", "LICENSE.txt"), encoding="ascii") as f:
+            licence = f.read()
+        with open(os.path.join(SOURCE_DIR, "cmake", "debian", "copyright")) as f:
+            copyright_file = f.read()
+        self.assertIn(re.search(r"^License: .*(\n .*)*", copyright_file, re.M).group(0),
+                      licence)
+        self.assertRegex(licence, r"(?m)^Source: \S")
+
+    def test_text_files_end_lines_with_cr_lf_and_show_in_any_code_page(self):
+        texts = [name for name in self.names
+                 if name.startswith((f"{NAME}/doc/", f"{NAME}/examples/")) and name[-1] != "/"]
+        self.assertGreater(len(texts), 10)
+        for name in texts:
+            with self.subTest(name=name), open(os.path.join(self.work, name), "rb") as f:
+                data = f.read()
+                self.assertTrue(data.endswith(b"\r\n"))
+                self.assertEqual(data.count(b"\n"), data.count(b"\r\n"))
+                self.assertNotIn(b"\r\r", data)
+                if name.startswith(f"{NAME}/doc/") and not data.isascii():
+                    self.assertTrue(data.startswith(b"\xef\xbb\xbf"))
+                    data.decode("utf-8")
+
+    def test_programs_carry_their_version_and_manifest(self):
+        with open(os.path.join(SOURCE_DIR, "cmake", "debian", "copyright")) as f:
+            holder = re.search(r"^Copyright: (.*)$", f.read(), re.M).group(1)
+        for program in self.programs:
+            with self.subTest(program=program):
+                resources = subprocess.run(
+                    [WINDRES, "-i", os.path.join(self.root, "bin", program), "-O", "rc"],
+                    check=True, capture_output=True, text=True).stdout
+                values = dict(re.findall(r'VALUE "(\w+)", "([^"]*)"', resources))
+                self.assertEqual(values.get("ProductName"), "plottex")
+                self.assertEqual(values.get("ProductVersion"), "2.1")
+                self.assertEqual(values.get("FileVersion"), "2.1")
+                self.assertEqual(values.get("OriginalFilename"), program)
+                self.assertEqual(values.get("LegalCopyright"), f"Copyright (C) {holder}")
+                self.assertTrue(values.get("FileDescription"))
+                self.assertIn("FILEVERSION 2, 1, 0, 0", resources)
+                self.assertIn("1 24 /* RT_MANIFEST */", resources)
+                self.assertRegex(resources, r"<longPathAware [^>]*>true</longPathAware>")
+                self.assertIn('level=""asInvoker""', resources)
 
     def test_programs_import_only_system_dlls(self):
-        for program in ("plottex.exe", "plottex-preview.exe", "plottex-import.exe"):
+        for program in self.programs:
             dump = subprocess.run([OBJDUMP, "-p", os.path.join(self.root, "bin", program)],
                                   check=True, capture_output=True, text=True).stdout
             dlls = {name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)}
@@ -81,5 +125,5 @@ class WindowsZipTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    CPACK, BUILD_DIR, SOURCE_DIR, OBJDUMP = sys.argv[1:5]
+    CPACK, BUILD_DIR, SOURCE_DIR, OBJDUMP, WINDRES = sys.argv[1:6]
     unittest.main(argv=sys.argv[:1], verbosity=2)
