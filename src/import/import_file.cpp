@@ -51,6 +51,25 @@ char* write_number(const ImportPoint& point, int axis, char* out) {
   return write_coordinate(values[axis], text, out);
 }
 
+// The extent of the sample's points, which --to utm takes the zone of its centre from.
+PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& layout) {
+  const PointColumns columns = point_columns(layout, false);
+  PointExtent extent;
+  std::vector<Field> fields;
+  ImportPoint point;
+  std::string reason;
+  for (const SampleLine& line : sample) {
+    if (line.number == layout.header_line ||
+        split_fields(line.text, layout.delimiter, columns.needed, fields) !=
+            SplitResult::complete ||
+        !read_point(fields, columns, point, reason)) {
+      continue;
+    }
+    extent.add(point.x, point.y);
+  }
+  return extent;
+}
+
 class FileImport {
  public:
   FileImport(const std::string& input, const ImportSettings& settings)
@@ -100,7 +119,11 @@ bool FileImport::prepare(InputLines& lines) {
       layout_.map.code = column;
     }
   }
-  if (refusal.empty()) make_transform(settings_, layout_.map, transform_, refusal);
+  if (refusal.empty()) {
+    const PointExtent sample =
+        is_utm_request(settings_.to) ? sample_extent(lines.sample(), layout_) : PointExtent();
+    make_transform(settings_, layout_.map, sample, transform_, refusal);
+  }
   if (!refusal.empty()) {
     fail(ImportStatus::refused, refusal);
     return false;
@@ -207,7 +230,9 @@ bool FileImport::read_fields(std::string_view& text, InputLines& lines, ImportPo
 
 void FileImport::finish() {
   std::vector<OutputSummary> outputs = outputs_->summaries();
-  if (write_error_ == 0 && (tally_.bad == 0 || settings_.skip_bad) && tally_.points > 0) {
+  const std::string late_refusal = transform_ ? transform_->finish() : std::string();
+  if (write_error_ == 0 && (tally_.bad == 0 || settings_.skip_bad) && tally_.points > 0 &&
+      late_refusal.empty()) {
     write_error_ = outputs_->finish(failed_name_);
   } else {
     outputs_->discard();
@@ -230,6 +255,8 @@ void FileImport::finish() {
                                     message(MessageId::skip_bad_hint));
   } else if (tally_.points == 0) {
     fail(ImportStatus::refused, "no points; nothing written");
+  } else if (!late_refusal.empty()) {
+    fail(ImportStatus::refused, late_refusal + "; nothing written");
   } else {
     result_.report = file_report(shown_, layout_, tally_, outputs, settings_.dry_run,
                                  transform_ ? transform_->describe() : std::string());

@@ -6,8 +6,12 @@
 
 #include "import/columns.h"
 #include "import/import_file.h"
+#include "import/messages.h"
 #include "import/options.h"
+#include "import/point_transform.h"
+#include "import/projection.h"
 #include "platform/console.h"
+#include "platform/program_folder.h"
 #include "platform/sys.h"
 
 #ifndef PLOTTEX_VERSION
@@ -66,6 +70,26 @@ int weight(ImportStatus status) {
   return 3;
 }
 
+// The systems of --to and --from, made once before any file is read, so that a mistyped one is
+// a usage error rather than a refusal of every file.
+std::string check_systems(const ImportSettings& settings) {
+  const std::string folder = bundled_data_folder();
+  CrsDescription crs;
+  if (!settings.to.empty() && !is_utm_request(settings.to)) {
+    std::string problem = describe_crs(settings.to, folder, crs);
+    if (!problem.empty()) return "--to: " + problem;
+    if (crs.angular) {
+      return "--to " + settings.to + " is " + crs.name + ", in degrees; " +
+             message(MessageId::degrees_target);
+    }
+  }
+  if (!settings.from.empty()) {
+    std::string problem = describe_crs(settings.from, folder, crs);
+    if (!problem.empty()) return "--from: " + problem;
+  }
+  return {};
+}
+
 std::string check_settings(const ImportSettings& settings) {
   if (settings.inputs.empty()) return "no input file named";
   if (!settings.output.empty() && settings.inputs.size() > 1) {
@@ -80,7 +104,10 @@ std::string check_settings(const ImportSettings& settings) {
   std::vector<Role> roles;
   std::string error;
   if (!settings.columns.empty() && !parse_columns(settings.columns, roles, error)) return error;
-  return {};
+  if (!settings.from.empty() && settings.to.empty()) {
+    return "--from names the points' system for --to; give --to too";
+  }
+  return check_systems(settings);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ struct ImportSettings {
   std::string output;               // -o: empty for the default name, "-" for standard output
   std::string columns;              // --columns as given; empty: from the header or the shape
   std::string split_by;             // --split-by: the code column; empty: one output file
+  std::string to;                   // --to: the system to project into ("utm": its zone found)
+  std::string from;                 // --from: the input's system; empty: found from the columns
   Delimiter delimiter = Delimiter::detect;
   bool decimal_comma = false;  // forced; otherwise found from the file
   bool skip_bad = false;

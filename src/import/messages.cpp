@@ -4,13 +4,19 @@ namespace {
 
 constexpr const char* k_messages[] = {
     // degrees_refused
-    "the columns are latitude and longitude: degrees are not written, since plottex keeps "
-    "three decimals (a step of about 100 m in a degree) and x and y would be in unequal units; "
-    "project the points into the drawing's grid (such as UTM) first",
+    ("the columns are latitude and longitude: degrees are not written, since plottex keeps "
+     "three decimals (a step of about 100 m in a degree) and x and y would be in unequal units; "
+     "project the points into the drawing's grid: --to utm (the UTM zone of their centre) or "
+     "--to the grid's code, such as --to EPSG:25832"),
     // skip_bad_hint
     "nothing written (--skip-bad writes the good lines)",
     // stdout_partial
     "the lines before it are on standard output",
+    // from_needed
+    ("--to needs --from for grid coordinates: name the system the file's x and y are in, such "
+     "as --from EPSG:2264"),
+    // degrees_target
+    "degrees are not written: name a grid system, such as utm or EPSG:25832",
 };
 
 }  // namespace

@@ -11,6 +11,8 @@ enum class OptionId {
   decimal_comma,
   skip_bad,
   split_by,
+  to,
+  from,
   quiet,
   dry_run,
   help,
@@ -31,6 +33,8 @@ constexpr OptionSpec k_options[] = {
     {'\0', "decimal-comma", false, OptionId::decimal_comma},
     {'s', "skip-bad", false, OptionId::skip_bad},
     {'\0', "split-by", true, OptionId::split_by},
+    {'t', "to", true, OptionId::to},
+    {'f', "from", true, OptionId::from},
     {'q', "quiet", false, OptionId::quiet},
     {'n', "dry-run", false, OptionId::dry_run},
     {'h', "help", false, OptionId::help},
@@ -100,6 +104,12 @@ bool apply(const OptionSpec& spec, const std::string& value, OptionsResult& resu
       break;
     case OptionId::split_by:
       settings.split_by = value;
+      break;
+    case OptionId::to:
+      settings.to = value;
+      break;
+    case OptionId::from:
+      settings.from = value;
       break;
     case OptionId::quiet:
       settings.quiet = true;
@@ -195,6 +205,10 @@ const char* usage_text() {
          "      --decimal-comma    numbers have a decimal comma (default: found)\n"
          "  -s, --skip-bad         write the good lines and report the bad ones\n"
          "      --split-by COLUMN  one file per code of the code column (name or number)\n"
+         "  -t, --to CRS           project the points into CRS (EPSG:25832, a PROJ string;\n"
+         "                         'utm': the WGS 84 / UTM zone of the points' centre)\n"
+         "  -f, --from CRS         the points' system (default EPSG:4326 for latitude and\n"
+         "                         longitude columns; needed for grid coordinates)\n"
          "  -n, --dry-run          read and report, write nothing\n"
          "  -q, --quiet            report errors only\n"
          "  -h, --help             show this help and exit\n"

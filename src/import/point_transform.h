@@ -16,9 +16,24 @@ class PointTransform {
   virtual bool apply(ImportPoint& point, std::string& reason) = 0;
   /// What the step does, for the report ("" when there is nothing to say).
   virtual std::string describe() const { return {}; }
+  /// Called after the last point: why the file is refused after all ("" when it is not).
+  virtual std::string finish() { return {}; }
 };
 
-/// The step that the settings ask for on a file with these columns: nullptr for none. Returns
-/// false with refusal set when the file cannot be imported so (degrees without a projection).
-bool make_transform(const ImportSettings& settings, const ColumnMap& map,
+/// The extent of points in the input's own coordinates (x east or longitude, y north or
+/// latitude).
+struct PointExtent {
+  long long points = 0;
+  double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+  void add(double x, double y);
+};
+
+/// The step that the settings ask for on a file with these columns: nullptr for none. sample
+/// is the extent of the file's first points, whose centre gives the zone of --to utm. Returns
+/// false with refusal set when the file cannot be imported so (degrees without a projection,
+/// grid coordinates without --from, a system PROJ cannot make).
+bool make_transform(const ImportSettings& settings, const ColumnMap& map, const PointExtent& sample,
                     std::unique_ptr<PointTransform>& transform, std::string& refusal);
+
+/// True when --to asks for the UTM zone of the points' centre.
+bool is_utm_request(const std::string& to);

@@ -210,6 +210,13 @@ std::string Projection::project(double& east, double& north, double& height) con
   return {};
 }
 
+std::string describe_crs(const std::string& text, const std::string& data_folder,
+                         CrsDescription& description) {
+  const Projection itself(text, text, data_folder);
+  description = itself.source();
+  return itself.problem();
+}
+
 std::string utm_crs_at(double longitude, double latitude) {
   double east_of_antimeridian = std::fmod(longitude + 180, 360);
   if (east_of_antimeridian < 0) east_of_antimeridian += 360;

@@ -48,6 +48,11 @@ class Projection {
   CrsDescription source_, target_;
 };
 
+/// Describes the system that text names (as Projection takes it). Returns an empty text, or
+/// why PROJ cannot make it.
+std::string describe_crs(const std::string& text, const std::string& data_folder,
+                         CrsDescription& description);
+
 /// The WGS 84 / UTM system of the zone that holds a point given in degrees, as "EPSG:326NN"
 /// north of the equator and "EPSG:327NN" south of it, with the wider zones of south-west Norway
 /// and Svalbard. Longitudes wrap; the point must be finite.

@@ -145,7 +145,8 @@ class RefusalTest(ImportTest):
 
     DEGREES = (b"the columns are latitude and longitude: degrees are not written, since plottex "
                b"keeps three decimals (a step of about 100 m in a degree) and x and y would be in "
-               b"unequal units; project the points into the drawing's grid (such as UTM) first")
+               b"unequal units; project the points into the drawing's grid: --to utm (the UTM "
+               b"zone of their centre) or --to the grid's code, such as --to EPSG:25832")
 
     def assertRefused(self, args, code, err, stdin=b""):
         before = self.files()

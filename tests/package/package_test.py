@@ -18,8 +18,8 @@ CMAKE = CPACK = BUILD_DIR = SOURCE_DIR = None
 SANITIZED = False
 
 # What a plain build links against: the C library and the C++ run time (with the GCC support
-# library that the C++ run time itself depends on).
-RUNTIME_PACKAGES = {"libc6", "libstdc++6", "libgcc-s1"}
+# library that the C++ run time itself depends on), and PROJ, with which plottex-import projects.
+RUNTIME_PACKAGES = {"libc6", "libstdc++6", "libgcc-s1", "libproj25"}
 PINNED_ENV = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "TERM": "xterm"}
 
 
@@ -68,7 +68,7 @@ class PackageTest(unittest.TestCase):
         self.assertGreaterEqual(len(long_text), 3)
         self.assertTrue(all(line.startswith(" ") for line in long_text), long_text)
 
-    def test_depends_only_on_the_c_and_cxx_run_times(self):
+    def test_depends_only_on_the_c_and_cxx_run_times_and_proj(self):
         if SANITIZED:
             self.skipTest("a sanitized build links the sanitizer run times as well")
         names = {dep.split()[0] for dep in self.field("Depends").split(", ")}
