@@ -1,0 +1,132 @@
+"""plottex-import projecting with --to and --from, the real binary: its points through plottex
+compared with what PROJ's own cs2cs makes of the same points, the report's systems and zone,
+and the refusals."""
+import shutil
+import subprocess
+import unittest
+
+from test_import import ImportTest, USAGE_HINT
+
+CS2CS = shutil.which("cs2cs", path="/usr/bin:/bin")
+
+
+def cs2cs(source, target, points, north_first):
+    """cs2cs's east, north (and height) of points (east first), given in the source's order."""
+    lines = "".join("%r %r 0\n" % ((p[1], p[0]) if north_first else (p[0], p[1]))
+                    for p in points)
+    proc = subprocess.run([CS2CS, "-f", "%.6f", source, target], input=lines.encode(),
+                          capture_output=True, check=True)
+    return [tuple(float(v) for v in line.split()[:2])
+            for line in proc.stdout.decode().splitlines()]
+
+
+@unittest.skipUnless(CS2CS, "cs2cs (proj-bin) is not installed")
+class ProjectionTest(ImportTest):
+    def assertSamePoints(self, xyz, expected, heights):
+        """plottex's nodes of xyz are expected (cs2cs's east and north) with these heights."""
+        got = self.script_points(xyz, heights is not None)
+        self.assertEqual(len(got), len(expected))
+        for i, (point, (east, north)) in enumerate(zip(got, expected)):
+            self.assertAlmostEqual(float(point[0]), east, delta=0.0006, msg=i)
+            self.assertAlmostEqual(float(point[1]), north, delta=0.0006, msg=i)
+            if heights is not None:
+                self.assertEqual(point[2], "%.3f" % heights[i])
+
+    def test_gps_track_to_the_utm_zone_of_its_centre(self):
+        self.fixture("gps_track.csv")
+        run = self.run_import("--to", "utm", "gps_track.csv")
+        self.assertEqual(run.code, 0, run)
+        self.assertIn(b"  projected: WGS 84 [degree] -> WGS 84 / UTM zone 32N [metre], heights as "
+                      b"they are\n  UTM zone 32N (EPSG:32632): the zone of the points' centre, "
+                      b"8.5417 E, 47.3769 N\n", run.err)
+        self.assertIn(b"  next: plottex -3 gps_track.xyz\n", run.err)
+        track = [(8.541694, 47.376887), (8.541751, 47.376912)]
+        self.assertSamePoints("gps_track.xyz", cs2cs("EPSG:4326", "EPSG:32632", track, True),
+                              [408.2, 408.6])
+
+    def test_south_and_west_of_the_equator_and_the_meridian(self):
+        self.write("rio.csv", "lat,lon\n-22.9519,-43.2105\n-22.9711,-43.1822\n")
+        run = self.run_import("-t", "UTM", "rio.csv")
+        self.assertEqual(run.code, 0, run)
+        self.assertIn(b"UTM zone 23S (EPSG:32723): the zone of the points' centre, 43.1964 W, "
+                      b"22.9615 S\n", run.err)
+        points = [(-43.2105, -22.9519), (-43.1822, -22.9711)]
+        self.assertSamePoints("rio.xyz", cs2cs("EPSG:4326", "EPSG:32723", points, True), None)
+
+    def test_state_plane_feet_to_utm_metres_and_back(self):
+        self.fixture("stateplane_ft.csv")
+        run = self.run_import("--from", "EPSG:2264", "--to", "EPSG:32617", "-o", "utm.xyz",
+                              "stateplane_ft.csv")
+        self.assertEqual(run.code, 0, run)
+        self.assertIn(b"  projected: NAD83 / North Carolina (ftUS) [US survey foot] -> WGS 84 / "
+                      b"UTM zone 17N [metre], heights as they are (in US survey foot)\n", run.err)
+        feet = [(2105300.125, 740125.25), (2105655.5, 740410.875), (2106010.75, 740002.125)]
+        self.assertSamePoints("utm.xyz", cs2cs("EPSG:2264", "EPSG:32617", feet, False),
+                              [315.2, 318.75, 312.4])
+        # Back into the state plane: the surveyed feet again, to the thousandth.
+        run = self.run_import("--from=EPSG:32617", "--to=EPSG:2264", "-o", "back.xyz", "utm.xyz")
+        self.assertEqual(run.code, 0, run)
+        self.assertEqual(self.script_points("back.xyz", True),
+                         [("%.3f" % e, "%.3f" % n, h) for (e, n), h in
+                          zip(feet, ["315.200", "318.750", "312.400"])])
+
+    def test_bad_coordinates_are_bad_lines(self):
+        self.write("trk.csv", "lat,lon\n48.1,11.5\n95,11.5\n48.2,191\n")
+        run = self.run_import("--to", "EPSG:25832", "trk.csv")
+        self.assertEqual((run.code, run.out), (1, b""), run)
+        self.assertEqual(run.err,
+                         b"plottex-import: trk.csv:3: latitude 95 is not between -90 and 90: "
+                         b"'95,11.5'\n"
+                         b"plottex-import: trk.csv:4: longitude 191 is not between -180 and 180: "
+                         b"'48.2,191'\n"
+                         b"plottex-import: trk.csv: 2 bad lines; nothing written (--skip-bad "
+                         b"writes the good lines)\n")
+        self.assertNotIn("trk.xyz", run.files)
+        run = self.run_import("--skip-bad", "--to", "EPSG:25832", "trk.csv")
+        self.assertEqual(run.code, 0, run)
+        self.assertSamePoints("trk.xyz", cs2cs("EPSG:4326", "EPSG:25832", [(11.5, 48.1)], True),
+                              None)
+
+    def test_a_zone_that_the_first_lines_would_get_wrong(self):
+        # The first few thousand points lie in zone 32, the centre of all of them in zone 33.
+        lines = ["%.5f,11.9\n" % (47 + i * 1e-5) for i in range(5000)]
+        lines += ["%.5f,17.5\n" % (47 + i * 1e-5) for i in range(5000)]
+        self.write("long.csv", "lat,lon\n" + "".join(lines))
+        run = self.run_import("--to", "utm", "long.csv")
+        self.assertEqual((run.code, run.out), (1, b""), run)
+        self.assertEqual(run.err,
+                         b"plottex-import: long.csv: the points' centre, 14.7000 E, 47.0250 N, is "
+                         b"in UTM zone 33N (EPSG:32633), but the first lines' centre gave zone "
+                         b"32N (EPSG:32632); give the zone with --to EPSG:32633; nothing written\n")
+        self.assertNotIn("long.xyz", run.files)
+
+
+class ProjectionRefusalTest(ImportTest):
+    def test_systems_that_cannot_be_used(self):
+        self.write("pts.csv", "E,N\n500000,5400000\n")
+        self.write("deg.csv", "lat,lon\n48,9\n")
+        before = self.files()
+        cases = [
+            (["--to", "utm", "pts.csv"], 1,
+             b"plottex-import: pts.csv: --to needs --from for grid coordinates: name the system "
+             b"the file's x and y are in, such as --from EPSG:2264\n"),
+            (["--from", "EPSG:2264", "--to", "utm", "deg.csv"], 1,
+             b"plottex-import: deg.csv: the columns are latitude and longitude, but --from "
+             b"EPSG:2264 is NAD83 / North Carolina (ftUS), in US survey foot\n"),
+            (["--to", "EPSG:4326", "deg.csv"], 2,
+             b"plottex-import: --to EPSG:4326 is WGS 84, in degrees; degrees are not written: name "
+             b"a grid system, such as utm or EPSG:25832" + USAGE_HINT),
+            (["--to", "EPSG:999999", "deg.csv"], 2,
+             b"plottex-import: --to: 'EPSG:999999': proj_create: crs not found" + USAGE_HINT),
+            # PROJ would take any system whose name holds the text given.
+            (["--to", "EPSG:32632", "--from", "Amersfoor", "pts.csv"], 2,
+             b"plottex-import: --from: 'Amersfoor' is not the whole name of a system (the "
+             b"nearest is 'Amersfoort', EPSG:4289)" + USAGE_HINT),
+            (["--from", "EPSG:32632", "pts.csv"], 2,
+             b"plottex-import: --from names the points' system for --to; give --to too" +
+             USAGE_HINT),
+        ]
+        for args, code, err in cases:
+            run = self.run_import(*args)
+            self.assertEqual((run.code, run.err, run.out), (code, err, b""), args)
+            self.assertEqual(run.files, before, args)
