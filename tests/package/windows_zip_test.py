@@ -123,6 +123,18 @@ class WindowsZipTest(unittest.TestCase):
                                             shallow=False), expected)
                 os.remove(os.path.join(examples, script))
 
+    def test_import_finds_the_systems_database_beside_itself(self):
+        # Unpacked anywhere, plottex-import.exe projects with the proj.db of its own folder.
+        program = os.path.join(self.root, "bin", "plottex-import.exe")
+        env = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8"}
+        for name in ("WINEPREFIX", "WINEDEBUG", "HOME"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        proc = subprocess.run(["wine", program, "-q", "--to", "utm", "-o", "-", "-"],
+                              cwd=self.work, env=env, input=b"lat,lon\r\n0,9\r\n",
+                              capture_output=True, timeout=60, start_new_session=True)
+        self.assertEqual((proc.returncode, proc.stderr), (0, b""), proc)
+        self.assertEqual([float(v) for v in proc.stdout.split(b",")], [500000, 0])
 
 if __name__ == "__main__":
     CPACK, BUILD_DIR, SOURCE_DIR, OBJDUMP, WINDRES = sys.argv[1:6]
