@@ -183,23 +183,31 @@ class ConversionJob : public ChunkJob {
   // Converts pieces of the chunk from at to its end, or until out or the refused lines have no
   // room for one more, or a refused line stops the conversion (under the quit policy).
   void convert_round(const Chunk& chunk, size_t at, Scratch& mine) const {
+    // Locals, which the compiler keeps in registers while the records' bytes are stored.
     RoundOutput output{mine.out.get(), mine.out.get(), mine.ends.get()};
+    const PiecePlan plan = plan_;
+    const char* text = chunk.text;
+    const size_t length = chunk.length;
     mine.refused.clear();
     // A record never outgrows the room kept for it.
-    const char* last_start = output.base + (out_bytes_ - plan_.room);
+    const char* last_start = output.base + (out_bytes_ - plan.room);
     const char* problem = nullptr;
     bool filled = false;
-    while (at < chunk.length) {
-      if (output.end > last_start || mine.refused.full()) {
+    while (at < length) {
+      if (output.end > last_start) {
         filled = true;
         break;
       }
-      std::string_view piece = piece_at(chunk, at);
+      std::string_view piece(text + at, piece_length(text + at, length - at, k_max_piece_length));
       at += piece.size();
-      if (convert_piece(piece, plan_, output, problem) == PieceOutcome::refused) {
+      if (convert_piece(piece, plan, output, problem) == PieceOutcome::refused) {
         size_t records = static_cast<size_t>(output.record_end - mine.ends.get());
         mine.refused.add(records, problem, visible_line(piece));
         if (!ignore_errors_) break;  // its report ends the run
+        if (mine.refused.full()) {
+          filled = at < length;
+          break;
+        }
       }
     }
     mine.records = static_cast<size_t>(output.record_end - mine.ends.get());
