@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "convert/piece_conversion.h"
 #include "convert/point_reader.h"
 #include "convert/scaling.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "platform/threads.h"
@@ -21,7 +23,8 @@ namespace {
 const ParallelTuning k_default_tuning;
 const ParallelTuning* tuning = &k_default_tuning;
 
-constexpr int k_max_workers = 8;  // more buy little and each holds a chunk's memory
+constexpr int k_max_workers = 8;              // more buy little and each holds a chunk's memory
+constexpr size_t k_report_bytes = 16 * 1024;  // reports of refused lines written at once
 
 // How many workers take a pass over input, attached and at its start: 0 when the loop is to
 // (one usable cpu, or an input too small to repay the workers' start).
@@ -127,6 +130,7 @@ class ConversionJob : public ChunkJob {
     for (Scratch& scratch : scratch_) {
       scratch.out.reset(new char[out_bytes_]);
       scratch.ends.reset(new uint32_t[most_records]);
+      scratch.reports.reserve(k_report_bytes + 512);
     }
   }
 
@@ -167,6 +171,7 @@ class ConversionJob : public ChunkJob {
     std::unique_ptr<char[]> out;
     std::unique_ptr<uint32_t[]> ends;
     RefusedLines refused;
+    std::string reports;  // reports of refused lines not yet written
     size_t records = 0;
     size_t out_used = 0;
     size_t converted = 0;
@@ -218,13 +223,20 @@ class ConversionJob : public ChunkJob {
 
   // In turn: the round's records go to the script and its refused lines are reported, in input
   // order, up to a write of the script that fails where the script's buffer would meet it.
-  void hand_over_round(const Scratch& mine, Outcome& outcome) {
+  void hand_over_round(Scratch& mine, Outcome& outcome) {
     size_t before_failure =
         script_.write_past_buffer(mine.out.get(), mine.ends.get(), mine.records, plan_.room);
+    // The reports go out in writes of several lines: fewer calls of the console, each of which
+    // costs more once threads share it.
+    std::string& reports = mine.reports;
     mine.refused.each([&](const RefusedLines::Line& line) {
       if (stopped_ || line.records_before > before_failure) return;
       if (ignore_errors_) {
-        report_refused_line(line.message, line.text, true);
+        append_line_problem(reports, line.message, line.text, true);
+        if (reports.size() >= k_report_bytes) {
+          console_out(reports);
+          reports.clear();
+        }
         return;
       }
       outcome.quit_message = line.message;
@@ -232,6 +244,10 @@ class ConversionJob : public ChunkJob {
       std::memcpy(outcome.quit_line, line.text.data(), line.text.size());
       stopped_ = true;  // the run ends at the report: nothing more is written
     });
+    if (!reports.empty()) {
+      console_out(reports);
+      reports.clear();
+    }
     if (!stopped_ && before_failure < mine.records) {
       outcome.write_error = script_.failure();
       stopped_ = true;

@@ -110,13 +110,19 @@ const char* line_problem_message(LineStatus status) {
   return "";
 }
 
+void append_line_problem(std::string& out, const char* message, std::string_view copy,
+                         bool ignore_errors) {
+  out += message;
+  out += " '";
+  out += shown_input_line(copy);
+  out += "': ";
+  out += ignore_errors ? "Skipping & Continuing..." : "Exiting...";
+  out += '\n';
+}
+
 void report_line_problem(const char* message, std::string_view copy, bool ignore_errors) {
-  std::string line(message);
-  line += " '";
-  line += shown_input_line(copy);
-  line += "': ";
-  line += ignore_errors ? "Skipping & Continuing..." : "Exiting...";
-  line += '\n';
+  std::string line;
+  append_line_problem(line, message, copy, ignore_errors);
   console_out(line);
   if (!ignore_errors) end_run(ExitCode::problem);
 }

@@ -3,6 +3,7 @@
 // tabs, apostrophes or double quotes, in any mix and number.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "convert/short_decimal.h"
@@ -48,6 +49,11 @@ const char* line_problem_message(LineStatus status);
 /// Prints "%s '%s': %s\n" with the message, the line's copy and the policy's ending; under the
 /// quit policy it then ends the run with exit code 8.
 void report_line_problem(const char* message, std::string_view copy, bool ignore_errors);
+
+/// Appends to out the message of report_line_problem, for a writer that reports many lines
+/// in one write (the end of the run is then the caller's).
+void append_line_problem(std::string& out, const char* message, std::string_view copy,
+                         bool ignore_errors);
 
 /// A problem with the line of piece under the error policy: one beep and the end of the run
 /// (exit code 8) under the quit policy, the "Skipping" line under ignore.
