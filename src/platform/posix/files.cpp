@@ -17,9 +17,10 @@ bool path_exists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
-// Inputs, block drawings and scripts of a run lie in a handful of directories, or in one
-// folder each; either way every one is kept while the names of the others stay within about a
-// few megabytes.
+// A run's inputs, block drawings and scripts may lie in a handful of directories or in one
+// folder each: every directory is kept while the names of the others stay within about five
+// megabytes (some 100 bytes a name), and while the kernel's watches, of which a user has a
+// limited number, stay within a few thousand.
 constexpr unsigned long k_lookups_before_indexing = 8;
 constexpr size_t k_directories_kept = 4096;
 constexpr size_t k_names_kept = 50000;
