@@ -37,6 +37,19 @@ class ManualPageTest(unittest.TestCase):
                 entry = r"^\.TP\n\.BI? \\-" + re.escape(letter.lower())
                 self.assertRegex(page, re.compile(entry, re.MULTILINE))
 
+    def test_every_import_option_has_an_entry(self):
+        # The rows of plottex-import's table of options: {'LETTER', "long-name", ...
+        with open(os.path.join(SOURCE_DIR, "src/import/options.cpp")) as f:
+            names = re.findall(r'^\s*\{\'.*?\', "([a-z-]+)", (?:true|false),', f.read(),
+                               re.MULTILINE)
+        self.assertGreaterEqual(len(names), 10)
+        with open(os.path.join(SOURCE_DIR, "man/plottex-import.1")) as f:
+            page = f.read()
+        for name in names:
+            with self.subTest(option=name):
+                entry = r"^\.TP\n\.B[IR]? .*\\-\\-" + re.escape(name.replace("-", "\\-"))
+                self.assertRegex(page, re.compile(entry, re.MULTILINE))
+
     def test_kept_on_purpose_as_in_the_readme(self):
         with open(os.path.join(SOURCE_DIR, "README.md")) as f:
             readme = f.read().split("\n## Kept on purpose\n")[1].split("\n## ")[0]
