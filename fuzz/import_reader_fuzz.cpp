@@ -1,0 +1,79 @@
+// Any bytes as an export for plottex-import, in a dry run: no crash; every message is printable
+// text; a file that is taken reports its points; and the quick reading of each line gives what
+// the reading of its fields gives.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "import/fields.h"
+#include "import/import_file.h"
+#include "import/point_line.h"
+#include "platform/sys.h"
+
+namespace {
+
+void check_printable(std::string_view text) {
+  for (unsigned char c : text) {
+    fuzz_check((c >= 0x20 && c != 0x7F) || c == '\n', "a message holds no control byte");
+  }
+}
+
+// The two readings of one line agree, for a layout of the given delimiter and mark.
+void check_line(std::string_view line, char delimiter, bool decimal_comma) {
+  Layout layout;
+  layout.map.roles = {Role::point, Role::north, Role::east, Role::height, Role::code};
+  locate_roles(layout.map);
+  layout.delimiter = delimiter;
+  layout.decimal_comma = decimal_comma;
+  PointColumns columns = point_columns(layout, true);
+  ImportPoint quick;
+  if (!read_plain_point(line, columns, quick)) return;
+  std::vector<Field> fields;
+  split_fields(line, delimiter, columns.needed, fields);
+  ImportPoint slow;
+  std::string reason;
+  fuzz_check(read_point(fields, columns, slow, reason), "a quick point reads from its fields");
+  fuzz_check(quick.x == slow.x && quick.y == slow.y && quick.z == slow.z, "the same values");
+  fuzz_check(quick.verbatim == slow.verbatim && quick.code == slow.code, "the same texts");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ExactCopy bytes(data, size);
+  int fd = memfd_create("fuzz", MFD_CLOEXEC);
+  fuzz_check(fd >= 0 && write_all(fd, bytes.data(), bytes.size()) == 0, "a memory file");
+  ImportSettings settings;
+  settings.dry_run = true;
+  unsigned char choice = size > 0 ? data[0] : 0;
+  const char* const columns[] = {"", "", "PNEZD", "ENZ", "LATLON", "P,-,E,N", "XYZ", "D,E,N"};
+  settings.columns = columns[choice & 7];
+  settings.skip_bad = (choice & 8) != 0;
+  settings.decimal_comma = (choice & 16) != 0;
+  settings.split_by = (choice & 32) != 0 ? "code" : "";
+  FileResult result = import_file("/proc/self/fd/" + std::to_string(fd), settings, nullptr);
+  for (const std::string& error : result.errors) check_printable(error);
+  for (const std::string& note : result.notes) check_printable(note);
+  check_printable(result.report);
+  fuzz_check((result.status == ImportStatus::written) == !result.report.empty(),
+             "a file taken is reported, a file refused says why");
+  close(fd);
+
+  std::string_view text = bytes.view();
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    ExactCopy exact(line);  // nothing after the line may be read
+    for (char delimiter : {',', ';', '\t'}) {
+      check_line(exact.view(), delimiter, false);
+      check_line(exact.view(), delimiter, true);
+    }
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return 0;
+}
