@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Races plottex-import on a comma export with a header (point, northing, easting, elevation,
+# code) against the awk one-liner a user writes for the same job,
+#   awk -F, 'NR>1{print $3","$2","$4}'
+# and against plottex converting the result, whole processes pinned to one core, and prints the
+# ratios and the peak memory of plottex-import for 1 MB and 1 GB exports. Builds what it needs
+# from this checkout first.
+#
+#   bench/import_compare.sh [--lines N] [--runs N] [--core N] [--dir DIR] [--quick]
+#   bench/import_compare.sh --check PLOTTEX_IMPORT   (the one-liner writes the same bytes)
+#
+# --quick skips the 1 GB memory check. The generated files stay in DIR (default: a folder in
+# the system's temporary directory) for the next run.
+set -euo pipefail
+
+# plottex shows its screens only on a console: run detached from any, as a batch job does.
+if [[ -z ${PLOTTEX_BENCH_DETACHED:-} ]] && (: </dev/tty) 2>/dev/null; then
+  PLOTTEX_BENCH_DETACHED=1 exec setsid -w "$0" "$@" </dev/null
+fi
+
+one_liner='NR>1{print $3","$2","$4}'
+# A reproducible export: mawk's generator with a fixed seed, three decimals a number.
+generate() {  # lines
+  mawk -v lines="$1" 'BEGIN {
+    srand(21); print "Point,Northing,Easting,Elevation,Code"
+    for (i = 1; i <= lines; ++i)
+      printf "%d,%.3f,%.3f,%.3f,%s\n", i, 5600000 + rand() * 20000, 500000 + rand() * 20000,
+             300 + rand() * 200, rand() < 0.5 ? "MH" : "TREE"
+  }'
+}
+
+if [[ ${1:-} == --check ]]; then
+  import=$(realpath "$2")
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cd "$work"
+  generate 20000 >EXPORT.CSV
+  "$import" -q EXPORT.CSV
+  mawk -F, "$one_liner" EXPORT.CSV >AWK.XYZ
+  cmp EXPORT.xyz AWK.XYZ && echo "the one-liner writes the same bytes as plottex-import"
+  exit
+fi
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+lines=10000000
+runs=5
+core=1
+work="${TMPDIR:-/tmp}/plottex_import_bench"
+quick=0
+while (($#)); do
+  case "$1" in
+    --lines) lines=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --core) core=$2; shift 2 ;;
+    --dir) work=$2; shift 2 ;;
+    --quick) quick=1; shift ;;
+    *) sed -n '2,13p' "$0"; exit 2 ;;
+  esac
+done
+for tool in hyperfine /usr/bin/time mawk taskset cmake; do
+  command -v "$tool" >/dev/null || { echo "import_compare.sh needs $tool (Debian: apt-get install hyperfine time mawk util-linux cmake)"; exit 2; }
+done
+
+build="$repo/build-bench"
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOTTEX_TESTS=OFF >/dev/null
+cmake --build "$build" --target plottex plottex-import -j"$(nproc)" >/dev/null
+import="$build/plottex-import"
+plottex="$build/plottex"
+mkdir -p "$work"
+cd "$work"
+
+made() {  # name, lines: the export, made once per size
+  [[ -f $1 && -f .$1.$2 ]] && return
+  rm -f ".$1".*
+  generate "$2" >"$1"
+  touch ".$1.$2"
+}
+made EXPORT.CSV "$lines"
+bytes=$(stat -c %s EXPORT.CSV)
+
+pin="taskset -c $core"
+clean='rm -f EXPORT.xyz AWK.XYZ EXPORT.SCR'
+$clean
+$import -q EXPORT.CSV
+mawk -F, "$one_liner" EXPORT.CSV >AWK.XYZ
+cmp -s EXPORT.xyz AWK.XYZ || { echo "the one-liner and plottex-import differ"; exit 1; }
+cp EXPORT.xyz CONVERT.xyz  # what plottex converts, kept apart from the race's own output
+
+median() {  # csv, command index (0-based): the median seconds
+  awk -F, -v row=$(($2 + 2)) 'NR == row { print $4 }' "$1"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "== $lines lines, $bytes bytes, one core" >&2
+hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "$clean; rm -f CONVERT.SCR" \
+  --export-csv import.csv "$pin $import -q EXPORT.CSV" \
+  "$pin sh -c 'mawk -F, \"$one_liner\" EXPORT.CSV >AWK.XYZ'" "$pin $plottex CONVERT.xyz" >&2
+t_import=$(median import.csv 0)
+t_awk=$(median import.csv 1)
+t_plottex=$(median import.csv 2)
+
+peak() {  # file: the peak resident memory of importing it, in MiB
+  rm -f PEAK.xyz
+  /usr/bin/time -f %M "$import" -q -o PEAK.xyz "$1" 2>&1 >/dev/null | awk '{ printf "%.1f", $1 / 1024 }'
+  rm -f PEAK.xyz
+}
+head -c 1000000 EXPORT.CSV | sed '$d' >SMALL.CSV
+m_small=$(peak SMALL.CSV)
+m_big=""
+if ((!quick)); then
+  made BIG.CSV 23500000
+  m_big=$(peak BIG.CSV)
+fi
+
+printf '\n%s, %s\n' "$(date -u '+%Y-%m-%d %H:%M UTC')" "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
+printf '| what | time | ratio |\n|---|---|---|\n'
+printf '| plottex-import | %.3f s | 1 |\n' "$t_import"
+printf '| the awk one-liner | %.3f s | plottex-import %s x as fast |\n' "$t_awk" "$(ratio "$t_awk" "$t_import")"
+printf '| plottex on the result | %.3f s | plottex-import takes %s x its time |\n' "$t_plottex" "$(ratio "$t_import" "$t_plottex")"
+printf '\npeak resident memory of plottex-import: %s MiB for 1 MB' "$m_small"
+[[ -n $m_big ]] && printf ', %s MiB for 1 GB' "$m_big"
+printf '\n'
