@@ -91,9 +91,10 @@ median() {  # csv, command index (0-based): the median seconds
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "== $lines lines, $bytes bytes, one core" >&2
-hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "$clean; rm -f CONVERT.SCR" \
-  --export-csv import.csv "$pin $import -q EXPORT.CSV" \
-  "$pin sh -c 'mawk -F, \"$one_liner\" EXPORT.CSV >AWK.XYZ'" "$pin $plottex CONVERT.xyz" >&2
+printf "mawk -F, '%s' EXPORT.CSV >AWK.XYZ\n" "$one_liner" >one_liner.sh
+hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "sh -c '$clean CONVERT.SCR'" \
+  --export-csv import.csv "$pin $import -q EXPORT.CSV" "$pin sh one_liner.sh" \
+  "$pin $plottex CONVERT.xyz" >&2
 t_import=$(median import.csv 0)
 t_awk=$(median import.csv 1)
 t_plottex=$(median import.csv 2)

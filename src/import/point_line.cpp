@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "convert/short_decimal.h"
 #include "import/coordinate.h"
 #include "import/text.h"
 
@@ -83,6 +84,40 @@ bool read_point(const std::vector<Field>& fields, const PointColumns& columns, I
   return true;
 }
 
+namespace {
+
+// A number of the usual short form that fills the field at start, read in place: the field's
+// end, or nullptr when the field is anything else.
+const char* read_short_field(const char* readable, const char* start, const char* end,
+                             char delimiter, double& value, bool& verbatim) {
+  ShortDecimal number;
+  const char* stop = nullptr;
+  if (end - readable < 8 || !read_short_decimal_at(readable, start, end, number, stop)) {
+    return nullptr;
+  }
+  if (stop != end && *stop != delimiter) return nullptr;
+  double magnitude = number_words::short_magnitude(number);
+  value = number.negative ? -magnitude : magnitude;
+  verbatim = *start != '+';
+  return stop;
+}
+
+// The end of the field at start (its delimiter, or end), or nullptr when it holds a quote.
+const char* field_end(const char* start, const char* end, char delimiter) {
+  for (const char* p = start; p < end; ++p) {
+    if (*p == delimiter) return p;
+    if (*p == '"') return nullptr;
+  }
+  return end;
+}
+
+bool has_blank_edge(std::string_view text) {
+  return !text.empty() &&
+         (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t');
+}
+
+}  // namespace
+
 bool read_plain_point(std::string_view line, const PointColumns& columns, ImportPoint& point) {
   if (columns.delimiter == k_blanks || columns.needed > PointColumns::k_quick_columns) {
     return false;
@@ -94,33 +129,31 @@ bool read_plain_point(std::string_view line, const PointColumns& columns, Import
   point.z = 0;
   point.z_text = {};
   point.has_z = columns.has_z;
+  const char delimiter = columns.delimiter;
   const char* readable = line.data();
   const char* end = readable + line.size();
   const char* start = readable;
-  size_t column = 0;
-  for (const char* p = readable;; ++p) {
-    if (p < end && *p != columns.delimiter) {
-      if (*p == '"') return false;
-      continue;
-    }
+  for (size_t column = 0;; ++column) {
     int axis = columns.axis_of[column];
-    if (axis >= 0) {
-      std::string_view text(start, static_cast<size_t>(p - start));
-      if (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
-                            text.back() == '\t')) {
+    bool verbatim = false;
+    const char* stop = nullptr;
+    if (axis >= 0 && axis < 3 && !columns.decimal_comma) {
+      stop = read_short_field(readable, start, end, delimiter, *values[axis], verbatim);
+    }
+    if (stop == nullptr) {
+      stop = field_end(start, end, delimiter);
+      if (stop == nullptr) return false;
+      std::string_view text(start, static_cast<size_t>(stop - start));
+      if (axis >= 0 && has_blank_edge(text)) return false;
+      if (axis >= 0 && axis < 3 &&
+          !read_coordinate_at(readable, text, columns.decimal_comma, *values[axis], verbatim)) {
         return false;
       }
-      *texts[axis] = text;
-      bool verbatim = false;
-      if (axis < 3) {
-        if (!read_coordinate_at(readable, text, columns.decimal_comma, *values[axis], verbatim)) {
-          return false;
-        }
-        point.verbatim |= static_cast<unsigned>(verbatim) << axis;
-      }
     }
-    if (++column == columns.needed) return true;
-    if (p == end) return false;
-    start = p + 1;
+    if (axis >= 0) *texts[axis] = std::string_view(start, static_cast<size_t>(stop - start));
+    point.verbatim |= static_cast<unsigned>(verbatim && axis < 3) << (axis & 3);
+    if (column + 1 == columns.needed) return true;
+    if (stop == end) return false;
+    start = stop + 1;
   }
 }
