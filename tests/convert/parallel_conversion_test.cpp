@@ -63,11 +63,11 @@ struct Outcome {
   std::string writes;
 };
 
-// Converts input in a child process, where a refused line or a failed read may end the run.
-Outcome convert_in_child(const std::string& input, const ConversionSettings& settings,
-                         const ParallelTuning& tuning, const Faults& faults) {
-  ScopedTempDir dir;
-  dir.write("IN.TXT", input);
+// Runs body in a child process whose console goes to console.txt and whose conversions take
+// tuning, where a refused line or a failed read may end the run. Returns its exit code, or 1000
+// and the signal that killed it.
+template <typename Body>
+int run_in_child(const ParallelTuning& tuning, Body body) {
   std::fflush(nullptr);
   pid_t child = fork();
   if (child == 0) {
@@ -75,6 +75,21 @@ Outcome convert_in_child(const std::string& input, const ConversionSettings& set
     dup2(console, 1);
     dup2(console, 2);
     set_parallel_tuning(&tuning);
+    body();
+    end_run(ExitCode::ok);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+// Converts input in a child process, under the faults.
+Outcome convert_in_child(const std::string& input, const ConversionSettings& settings,
+                         const ParallelTuning& tuning, const Faults& faults) {
+  ScopedTempDir dir;
+  dir.write("IN.TXT", input);
+  Outcome outcome;
+  outcome.exit_code = run_in_child(tuning, [&] {
     failing_offset = faults.read_fails_at;
     full_at = faults.disk_full_at;
     sys.read = read_failing_at_offset;
@@ -82,12 +97,7 @@ Outcome convert_in_child(const std::string& input, const ConversionSettings& set
     sys.write = noting_write;
     ConversionSettings run_settings = settings;
     convert_file("IN.TXT", run_settings);
-    end_run(ExitCode::ok);
-  }
-  Outcome outcome;
-  int status = 0;
-  waitpid(child, &status, 0);
-  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  });
   outcome.console = dir.read("console.txt");
   outcome.script = dir.read("IN.SCR");
   outcome.writes = dir.read("writes.txt");
@@ -296,32 +306,22 @@ long resident_peak_kib() {
 template <typename Setup>
 int convert_in_child_measured(const ConversionSettings& settings, const ParallelTuning& tuning,
                               Setup setup, long& grown_kib) {
-  std::fflush(nullptr);
-  pid_t child = fork();
-  if (child == 0) {
-    int console = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(console, 1);
-    dup2(console, 2);
-    set_parallel_tuning(&tuning);
+  int exit_code = run_in_child(tuning, [&] {
     setup();
     long before = resident_peak_kib();
     ConversionSettings run_settings = settings;
     convert_file("IN.TXT", run_settings);
-    long grown = resident_peak_kib() - before;
     int report = ::open("grown.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dprintf(report, "%ld", grown);
+    dprintf(report, "%ld", resident_peak_kib() - before);
     ::close(report);
-    end_run(ExitCode::ok);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  });
   std::FILE* report = std::fopen("grown.txt", "r");
   grown_kib = -1;
   if (report) {
     if (std::fscanf(report, "%ld", &grown_kib) != 1) grown_kib = -1;
     std::fclose(report);
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  return exit_code;
 }
 
 // Refused lines are reported from fixed memory, chunk after chunk: an input of nothing but
