@@ -22,12 +22,17 @@ class CopyingJob : public ChunkJob {
   void work(const Chunk& chunk, int worker, int slot) override {
     Slot& mine = slots_[static_cast<size_t>(slot)];
     EXPECT_TRUE(mine.committed) << "slot " << slot << " reused before its commit";
-    mine = Slot{std::string(chunk.text, chunk.length), chunk.sequence, worker,
-                std::this_thread::get_id(), false};
+    mine = Slot{std::string(chunk.text, chunk.length),
+                chunk.sequence,
+                worker,
+                std::this_thread::get_id(),
+                false,
+                false};
     if (std::this_thread::get_id() == committer_) ++worked_by_committer_;
   }
   void in_turn(const Chunk& chunk, int worker, int slot) override {
-    const Slot& mine = slots_[static_cast<size_t>(slot)];
+    Slot& mine = slots_[static_cast<size_t>(slot)];
+    mine.turn_taken = true;
     EXPECT_EQ(mine.thread, std::this_thread::get_id());
     EXPECT_EQ(mine.worker, worker);
     EXPECT_EQ(chunk.sequence, turns_++);
@@ -37,7 +42,7 @@ class CopyingJob : public ChunkJob {
     Slot& mine = slots_[static_cast<size_t>(slot)];
     EXPECT_EQ(std::this_thread::get_id(), committer_);
     EXPECT_EQ(mine.sequence, commits_++);
-    EXPECT_LT(mine.sequence, turns_) << "committed before its turn";
+    EXPECT_TRUE(mine.turn_taken) << "committed before its turn";
     copy_ += mine.text;
     mine.committed = true;
   }
@@ -47,6 +52,7 @@ class CopyingJob : public ChunkJob {
     uint64_t sequence = 0;
     int worker = -1;
     std::thread::id thread;
+    bool turn_taken = false;
     bool committed = true;
   };
   std::thread::id committer_ = std::this_thread::get_id();

@@ -30,13 +30,13 @@ int signal_to_send = 0;
 // Reads at most k_signal_at bytes a call, and sends the signal to the process when a read
 // starts beyond them: by then the script has been written out once (its buffer holds 256 KiB)
 // and holds more records in its buffer. Workers may read, so the signal goes to the process.
-// Given a file for the count, reads are slow, as on a slow disk, and those after the signal are
-// counted in it, since the process dies of the signal.
+// Given a file for the count, reads are slow, as on a slow disk, and those that begin once the
+// signal is held are counted in it, since the process dies of the signal.
 int reads_after_signal = 0;
 int count_file = -1;
 ssize_t read_then_signal(int fd, void* buffer, size_t count) {
   if (count_file >= 0) {
-    if (signalled) {
+    if (held_signal() != 0) {
       ++reads_after_signal;
       pwrite(count_file, &reads_after_signal, sizeof reads_after_signal, 0);
     }
@@ -115,7 +115,7 @@ TEST(ConvertInterruptDeathTest, HeldSignalStopsTheReadersOnASlowDisk) {
   std::string reads = dir.read("READS");
   int count = 0;
   if (reads.size() == sizeof count) std::memcpy(&count, reads.data(), sizeof count);
-  // The read that sent the signal may be followed by one that began before the handler ran.
+  // A reader that asked just before the handler ran may still read once.
   EXPECT_LE(count, 1);
 }
 
