@@ -74,6 +74,7 @@ class ProjectionStep : public PointTransform {
       text += ", heights as they are";
       if (from.unit != to.unit && !from.angular) text += " (in " + from.unit + ")";
     }
+    if (!projection_->datum_change().empty()) text += "\n  " + projection_->datum_change();
     if (!zone_note_.empty()) text += "\n  " + zone_note_;
     return text;
   }

@@ -123,6 +123,47 @@ double describe(PJ_CONTEXT* context, const PJ* crs, CrsDescription& description)
   return factor;
 }
 
+// True when the operation changes the datum: a transformation, or a chain that holds one
+// (a conversion only projects, exactly).
+bool changes_datum(PJ_CONTEXT* context, const PJ* operation) {
+  switch (proj_get_type(operation)) {
+    case PJ_TYPE_CONVERSION:
+      return false;
+    case PJ_TYPE_CONCATENATED_OPERATION:
+      for (int i = 0; i < proj_concatoperation_get_step_count(context, operation); ++i) {
+        PjHandle step(proj_concatoperation_get_step(context, operation, i));
+        if (step && changes_datum(context, step.get())) return true;
+      }
+      return false;
+    default:
+      return true;
+  }
+}
+
+// What the report says of the datum change from source to target: the first of the
+// transformations PROJ chooses from (those whose grids are at hand, over any part of the
+// systems' areas), with its accuracy; "" when the datum stays.
+std::string describe_datum_change(PJ_CONTEXT* context, const PJ* source, const PJ* target) {
+  PJ_OPERATION_FACTORY_CONTEXT* factory = proj_create_operation_factory_context(context, nullptr);
+  if (factory == nullptr) return {};
+  proj_operation_factory_context_set_spatial_criterion(context, factory,
+                                                       PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+  proj_operation_factory_context_set_grid_availability_use(
+      context, factory, PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
+  proj_operation_factory_context_set_allow_ballpark_transformations(context, factory, 0);
+  PJ_OBJ_LIST* operations = proj_create_operations(context, source, target, factory);
+  proj_operation_factory_context_destroy(factory);
+  PjHandle best(operations != nullptr && proj_list_get_count(operations) > 0
+                    ? proj_list_get(context, operations, 0)
+                    : nullptr);
+  proj_list_destroy(operations);
+  if (!best || !changes_datum(context, best.get())) return {};
+  const char* name = proj_get_name(best.get());
+  const double accuracy = proj_coordoperation_get_accuracy(context, best.get());
+  return std::string("datum change: ") + (name != nullptr ? name : "") +
+         (accuracy > 0 ? ", good to " + for_message(accuracy) + " m" : ", of unknown accuracy");
+}
+
 }  // namespace
 
 Projection::Projection(const std::string& from, const std::string& to,
@@ -165,9 +206,19 @@ Projection::Projection(const std::string& from, const std::string& to,
     }
     factors[i] = describe(context_, side.crs.get(), side.description);
   }
+  // A datum change without a known transformation is a "ballpark" one, which takes the datums
+  // as the same: PROJ would fall back on it for points outside the area of the real ones too.
+  // It is used only where nothing better exists, and the report says so.
   message_.clear();
+  const char* const no_ballpark[] = {"ALLOW_BALLPARK=NO", nullptr};
   PjHandle operation(proj_create_crs_to_crs_from_pj(context_, sides[0].crs.get(),
-                                                    sides[1].crs.get(), nullptr, nullptr));
+                                                    sides[1].crs.get(), nullptr, no_ballpark));
+  const bool ballpark = !operation;
+  if (ballpark) {
+    message_.clear();
+    operation.reset(proj_create_crs_to_crs_from_pj(context_, sides[0].crs.get(), sides[1].crs.get(),
+                                                   nullptr, nullptr));
+  }
   if (operation) operation.reset(proj_normalize_for_visualization(context_, operation.get()));
   if (!operation) {
     problem_ = "no transformation from '" + from + "' to '" + to +
@@ -175,6 +226,10 @@ Projection::Projection(const std::string& from, const std::string& to,
     return;
   }
   transformation_ = operation.release();
+  datum_change_ = ballpark
+                      ? "no transformation between the datums is known: they are taken "
+                        "as the same, which may be off by a hundred metres or more"
+                      : describe_datum_change(context_, sides[0].crs.get(), sides[1].crs.get());
   heights_ = source_.three_d && target_.three_d;
   if (source_.angular) degrees_per_unit_ = factors[0] * 180 / std::numbers::pi;
 }

@@ -31,6 +31,9 @@ class Projection {
   [[nodiscard]] const std::string& problem() const { return problem_; }
   [[nodiscard]] const CrsDescription& source() const { return source_; }
   [[nodiscard]] const CrsDescription& target() const { return target_; }
+  /// How the datum is changed, for the report: the best of PROJ's transformations between the
+  /// systems and how good it is ("" when both share a datum and nothing is to be said).
+  [[nodiscard]] const std::string& datum_change() const { return datum_change_; }
 
   /// Projects one point in place: east and north, and the height only when both systems are
   /// 3-D (else it is left as it is). Returns an empty text when the point is projected, else
@@ -45,6 +48,7 @@ class Projection {
   double degrees_per_unit_ = 0;  // of the source's angular axes, for the range checks
   mutable std::string message_;  // the first error PROJ reported during the last call
   std::string problem_;
+  std::string datum_change_;
   CrsDescription source_, target_;
 };
 

@@ -59,7 +59,9 @@ class ProjectionTest(ImportTest):
                               "stateplane_ft.csv")
         self.assertEqual(run.code, 0, run)
         self.assertIn(b"  projected: NAD83 / North Carolina (ftUS) [US survey foot] -> WGS 84 / "
-                      b"UTM zone 17N [metre], heights as they are (in US survey foot)\n", run.err)
+                      b"UTM zone 17N [metre], heights as they are (in US survey foot)\n"
+                      b"  datum change: Inverse of SPCS83 North Carolina zone (US Survey feet) + "
+                      b"NAD83 to WGS 84 (1) + UTM zone 17N, good to 4 m\n", run.err)
         feet = [(2105300.125, 740125.25), (2105655.5, 740410.875), (2106010.75, 740002.125)]
         self.assertSamePoints("utm.xyz", cs2cs("EPSG:2264", "EPSG:32617", feet, False),
                               [315.2, 318.75, 312.4])

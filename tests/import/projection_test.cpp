@@ -60,6 +60,29 @@ TEST(Projection, RefusesSystemsItCannotMakeWithPROJsReason) {
   }
 }
 
+TEST(Projection, SaysHowTheDatumIsChanged) {
+  struct Row {
+    const char* from;
+    const char* to;
+    const char* datum_change;
+  };
+  const Row rows[] = {
+      {"EPSG:4326", "EPSG:32632", ""},  // the same datum: projected only
+      {"EPSG:32632", "EPSG:32633", ""},
+      {"EPSG:4326", "EPSG:27700",
+       "datum change: Inverse of OSGB36 to WGS 84 (6) + British National Grid, good to 2 m"},
+      // No datum, only an ellipsoid: nothing better than taking the datums as the same.
+      {"+proj=longlat +ellps=GRS80", "EPSG:32632",
+       "no transformation between the datums is known: they are taken as the same, which may be "
+       "off by a hundred metres or more"},
+  };
+  for (const Row& row : rows) {
+    const Projection projection(row.from, row.to, bundled_data_folder());
+    ASSERT_TRUE(projection.ok()) << projection.problem();
+    EXPECT_EQ(projection.datum_change(), row.datum_change) << row.from << " to " << row.to;
+  }
+}
+
 TEST(Projection, NeedsProjDbInTheDataFolderItIsGiven) {
   const ScopedTempDir empty;
   const Projection projection("EPSG:4326", "EPSG:32632", empty.path());
