@@ -85,7 +85,7 @@ class FileImport {
   bool read_fields(std::string_view& text, InputLines& lines, ImportPoint& point,
                    std::string& reason);
   void bad(long long number, std::string reason, std::string_view text);
-  void write(const ImportPoint& point);
+  void write(ImportPoint& point);
   void finish();
   void fail(ImportStatus status, const std::string& message) {
     result_.status = status;
@@ -153,7 +153,7 @@ void FileImport::bad(long long number, std::string reason, std::string_view text
   if (!settings_.skip_bad) writing_ = false;
 }
 
-void FileImport::write(const ImportPoint& point) {
+void FileImport::write(ImportPoint& point) {
   int error = 0;
   OutputFile* file = outputs_->file_for(point.code, error, failed_name_);
   if (error != 0) {
@@ -163,6 +163,7 @@ void FileImport::write(const ImportPoint& point) {
   }
   outputs_->count(point.code);
   if (!file) return;
+  if ((point.verbatim & (point.has_z ? 7 : 3)) != (point.has_z ? 7u : 3u)) make_values(point);
   char line[3 * k_max_coordinate_text + 3];
   char* end = write_number(point, 0, line);
   *end++ = ',';
@@ -198,9 +199,12 @@ void FileImport::take(const InputLine& line, InputLines& lines) {
     bad(line.number, std::move(reason), text);
     return;
   }
-  if (transform_ && !transform_->apply(point, reason)) {
-    bad(line.number, std::move(reason), text);
-    return;
+  if (transform_) {
+    make_values(point);
+    if (!transform_->apply(point, reason)) {
+      bad(line.number, std::move(reason), text);
+      return;
+    }
   }
   if (writing_) write(point);
   tally_.add(point);

@@ -89,15 +89,17 @@ namespace {
 // A number of the usual short form that fills the field at start, read in place: the field's
 // end, or nullptr when the field is anything else.
 const char* read_short_field(const char* readable, const char* start, const char* end,
-                             char delimiter, double& value, bool& verbatim) {
+                             char delimiter, int64_t& scaled, bool& verbatim) {
   ShortDecimal number;
   const char* stop = nullptr;
   if (end - readable < 8 || !read_short_decimal_at(readable, start, end, number, stop)) {
     return nullptr;
   }
   if (stop != end && *stop != delimiter) return nullptr;
-  double magnitude = number_words::short_magnitude(number);
-  value = number.negative ? -magnitude : magnitude;
+  // At most seven whole digits and seven decimals: below 10^14 in units of 10^-7.
+  auto magnitude =
+      static_cast<int64_t>(number.digits * number_words::k_powers_of_ten[7 - number.decimals]);
+  scaled = number.negative ? -magnitude : magnitude;
   verbatim = *start != '+';
   return stop;
 }
@@ -125,6 +127,7 @@ bool read_plain_point(std::string_view line, const PointColumns& columns, Import
   double* values[] = {&point.x, &point.y, &point.z};
   std::string_view* texts[] = {&point.x_text, &point.y_text, &point.z_text, &point.code};
   point.verbatim = 0;
+  point.scaled_mask = 0;
   point.code = {};
   point.z = 0;
   point.z_text = {};
@@ -138,7 +141,8 @@ bool read_plain_point(std::string_view line, const PointColumns& columns, Import
     bool verbatim = false;
     const char* stop = nullptr;
     if (axis >= 0 && axis < 3 && !columns.decimal_comma) {
-      stop = read_short_field(readable, start, end, delimiter, *values[axis], verbatim);
+      stop = read_short_field(readable, start, end, delimiter, point.scaled[axis], verbatim);
+      point.scaled_mask |= static_cast<unsigned>(stop != nullptr) << axis;
     }
     if (stop == nullptr) {
       stop = field_end(start, end, delimiter);

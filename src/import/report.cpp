@@ -76,8 +76,8 @@ std::string file_report(const std::string& name, const Layout& layout, const Tal
     const char* axes[] = {"x", "y", "z"};
     text += "  extents:";
     for (int axis = 0; axis < (tally.has_z ? 3 : 2); ++axis) {
-      text += std::string(axis ? ", " : " ") + axes[axis] + " " + fixed3(tally.min[axis]) + " to " +
-              fixed3(tally.max[axis]);
+      text += std::string(axis ? ", " : " ") + axes[axis] + " " + fixed3(tally.low(axis)) + " to " +
+              fixed3(tally.high(axis));
     }
     text += "\n";
   }

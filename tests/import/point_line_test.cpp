@@ -28,6 +28,7 @@ int expect_same_point(std::string_view line, const PointColumns& columns) {
   std::string reason;
   bool read = read_point(fields, columns, slow, reason);
   if (!read_quickly) return 0;
+  make_values(quick);
   EXPECT_TRUE(read) << line;
   EXPECT_EQ(quick.x, slow.x) << line;
   EXPECT_EQ(quick.y, slow.y) << line;
