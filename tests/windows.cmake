@@ -67,10 +67,13 @@ add_test(NAME package.zip
          COMMAND ${PLOTTEX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/package/windows_zip_test.py
                  ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_OBJDUMP}
                  ${CMAKE_RC_COMPILER})
+# What presses the installer's buttons in the test of its dialogs.
+add_executable(dialog_button package/windows/dialog_button.cpp)
+target_link_libraries(dialog_button PRIVATE plottex_warnings)
 add_test(NAME package.msi
          COMMAND ${PLOTTEX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/package/windows_msi_test.py
                  ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${PLOTTEX_WIXL}
-                 ${PLOTTEX_WIXL_HEAT} ${PLOTTEX_MSIBUILD})
+                 ${PLOTTEX_WIXL_HEAT} ${PLOTTEX_MSIBUILD} $<TARGET_FILE:dialog_button>)
 set_tests_properties(package.zip PROPERTIES LABELS fast)
 set_tests_properties(package.msi PROPERTIES LABELS slow)
 

@@ -3,8 +3,9 @@
 #         -DWIXL=wixl -DWIXL_HEAT=wixl-heat -DMSIBUILD=msibuild -P make_msi.cmake
 # The build is installed (stripped) into WORK_DIR/stage; wixl-heat lists its files as
 # components, those of bin/ for the installation folder itself and every other folder below it,
-# so that whatever the build installs comes along. wixl has no Environment element: the system
-# PATH entry is a row of that table, added to the finished database by msibuild.
+# so that whatever the build installs comes along. wixl has no Environment element and makes no
+# dialogs: the system PATH entry is a row of that table, and the dialogs (msi_dialogs.cmake)
+# rows of the user interface tables, added to the finished database by msibuild.
 foreach(variable BUILD_DIR WORK_DIR OUTPUT VERSION WXS WIXL WIXL_HEAT MSIBUILD)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "make_msi.cmake needs -D${variable}=...")
@@ -71,3 +72,6 @@ set(insert "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES")
 run(${MSIBUILD} ${OUTPUT} -i ${WORK_DIR}/Environment.idt
     -q "${insert} ('RemoveEnvironmentStrings', 3300)"
     -q "${insert} ('WriteEnvironmentStrings', 5200)")
+
+include(${CMAKE_CURRENT_LIST_DIR}/msi_dialogs.cmake)
+msi_dialogs(${OUTPUT} ${WORK_DIR} ${stage}/doc/LICENSE.txt ${MSIBUILD})

@@ -3,11 +3,12 @@ wine with `msiexec /i ... /qn`, it puts every installed file into Program Files\
 programs on the system PATH of a fresh cmd (which converts a file from any folder) and a
 Start-menu entry for the documentation; a newer version replaces an older one in place, an older
 one never replaces a newer; and `msiexec /x ... /qn` leaves nothing behind: no file, no PATH
-entry, no registry key of the product.
+entry, no registry key of the product. Run with its dialogs, it shows the licence, installs on
+Install and changes nothing on Cancel; the buttons are pressed by dialog_button.exe.
 
 Every test runs in a wine prefix of its own, made for it and removed after it.
 
-Usage: windows_msi_test.py CMAKE BUILD_DIR SOURCE_DIR WIXL WIXL_HEAT MSIBUILD
+Usage: windows_msi_test.py CMAKE BUILD_DIR SOURCE_DIR WIXL WIXL_HEAT MSIBUILD DIALOG_BUTTON
 """
 import filecmp
 import os
@@ -18,7 +19,7 @@ import sys
 import tempfile
 import unittest
 
-CMAKE = BUILD_DIR = SOURCE_DIR = WIXL = WIXL_HEAT = MSIBUILD = None
+CMAKE = BUILD_DIR = SOURCE_DIR = WIXL = WIXL_HEAT = MSIBUILD = DIALOG_BUTTON = None
 VERSION = "2.1"
 UPGRADE_CODE = None  # read from the installer's source
 ENVIRONMENT_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager\Environment"
@@ -68,6 +69,14 @@ class Prefix:
                  "start_new_session": True}
         subprocess.run(["wineserver", "-p"], check=True, **quiet)
         subprocess.run(["wine", "cmd", "/c", "exit"], check=True, **quiet)
+        # Windows that no display shows: the dialogs work, and a test needs no X server. The
+        # prefix starts again with it, so that no process made before it stays.
+        self.wine("reg", "add", r"HKCU\Software\Wine\Drivers", "/v", "Graphics", "/d", "null",
+                  "/f")
+        subprocess.run(["wineserver", "-k"], check=False, **quiet)
+        subprocess.run(["wineserver", "-w"], check=False, **quiet)
+        subprocess.run(["wineserver", "-p"], check=True, **quiet)
+        subprocess.run(["wine", "cmd", "/c", "exit"], check=True, **quiet)
 
     def close(self):
         subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
@@ -80,6 +89,21 @@ class Prefix:
         if check and proc.returncode != 0:
             raise AssertionError(f"wine {' '.join(args)}: exit {proc.returncode}\n{proc}")
         return proc
+
+    def start(self, *args):
+        """Starts a wine program without waiting for it."""
+        return subprocess.Popen(["wine", *args], env=self.env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
+
+    def press(self, title, button):
+        """Waits for a dialog of that title with that button, presses it and returns the texts
+        the dialog showed."""
+        proc = self.wine(DIALOG_BUTTON, title, button, "30", check=False)
+        text = proc.stdout.decode("utf-8", "replace").replace("\r\n", "\n").replace("\r", "\n")
+        if proc.returncode != 0:
+            raise AssertionError(f"no dialog {title!r} with a button {button!r}")
+        return text
 
     def unix(self, windows_path):
         """The file behind a path of drive C."""
@@ -260,9 +284,40 @@ class WindowsMsiTest(unittest.TestCase):
         self.assertEqual(prefix.products(), [])
         self.assert_left_nothing(path_before, keys_before)
 
+    def test_its_dialogs_show_the_licence_and_do_what_their_buttons_say(self):
+        prefix = self.prefix
+        msi = prefix.copy_in(self.msi)
+        title = f"plottex {VERSION} Setup"
+        with open(os.path.join(self.stage, "doc", "LICENSE.txt")) as f:
+            licence = [line.rstrip() for line in f if line.strip()]
+
+        run = prefix.start("msiexec", "/i", msi)
+        shown = prefix.press(title, "Cancel")
+        for line in licence:
+            self.assertIn(line, shown)
+        self.assertIn(INSTALL_DIR, shown)
+        self.assertIn("cancelled", prefix.press(title, "Close"))
+        # 1602, the user's cancel (wine hands on its low 8 bits).
+        self.assertIn(run.wait(timeout=120), (1602, 1602 % 256))
+        self.assertEqual(prefix.products(), [])
+        self.assertFalse(os.path.exists(prefix.unix(INSTALL_DIR)))
+
+        run = prefix.start("msiexec", "/i", msi)
+        prefix.press(title, "&Install")
+        self.assertIn("done", prefix.press(title, "Close"))
+        self.assertEqual(run.wait(timeout=120), 0)
+        self.assertEqual(prefix.products(), [("plottex", VERSION)])
+        self.assertTrue(os.path.exists(prefix.unix(INSTALL_DIR + r"\plottex.exe")))
+
+        # Removal with the dialogs asks nothing: no licence, only the end.
+        run = prefix.start("msiexec", "/x", msi)
+        self.assertIn("done", prefix.press(title, "Close"))
+        self.assertEqual(run.wait(timeout=120), 0)
+        self.assertEqual(prefix.products(), [])
+
 
 if __name__ == "__main__":
-    CMAKE, BUILD_DIR, SOURCE_DIR, WIXL, WIXL_HEAT, MSIBUILD = sys.argv[1:7]
+    CMAKE, BUILD_DIR, SOURCE_DIR, WIXL, WIXL_HEAT, MSIBUILD, DIALOG_BUTTON = sys.argv[1:8]
     with open(os.path.join(SOURCE_DIR, "cmake", "windows", "plottex.wxs")) as f:
         UPGRADE_CODE = re.search(r'UpgradeCode="([-0-9A-F]+)"', f.read()).group(1)
     unittest.main(argv=sys.argv[:1], verbosity=2)
