@@ -161,10 +161,9 @@ void FileImport::write(ImportPoint& point) {
     writing_ = false;
     return;
   }
-  outputs_->count(point.code);
   if (!file) return;
   if ((point.verbatim & (point.has_z ? 7 : 3)) != (point.has_z ? 7u : 3u)) make_values(point);
-  char line[3 * k_max_coordinate_text + 3];
+  char* line = file->room(3 * k_max_coordinate_text + 3);
   char* end = write_number(point, 0, line);
   *end++ = ',';
   end = write_number(point, 1, end);
@@ -173,7 +172,7 @@ void FileImport::write(ImportPoint& point) {
     end = write_number(point, 2, end);
   }
   *end++ = '\n';
-  file->write({line, static_cast<size_t>(end - line)});
+  file->commit(end);
 }
 
 void FileImport::take(const InputLine& line, InputLines& lines) {

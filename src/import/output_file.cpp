@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int k_standard_output = 1;
+constexpr long long k_sync_step = 16 * 1024 * 1024;
 
 // The temporary files being written, for the interruption handler: fixed storage, since the
 // handler may neither allocate nor take a lock.
@@ -63,6 +64,7 @@ int OutputFile::open(const std::string& target, size_t buffer_size) {
   target_ = target;
   error_ = 0;
   used_ = 0;
+  unsynced_ = 0;
   buffer_.resize(buffer_size);
   if (target == "-") {
     fd_ = k_standard_output;
@@ -79,7 +81,13 @@ int OutputFile::open(const std::string& target, size_t buffer_size) {
 
 void OutputFile::flush() {
   if (used_ > 0 && error_ == 0 && write_all(fd_, buffer_.data(), used_) != 0) error_ = errno;
+  unsynced_ += static_cast<long long>(used_);
   used_ = 0;
+  // A big file goes to the disk while it is written, so that the sync at its end is short.
+  if (!temporary_.empty() && unsynced_ >= k_sync_step) {
+    begin_sync_to_disk(fd_);
+    unsynced_ = 0;
+  }
 }
 
 void OutputFile::write(std::string_view bytes) {

@@ -21,6 +21,16 @@ class OutputFile {
   /// Adds bytes; a failed write is kept and returned by finish().
   void write(std::string_view bytes);
 
+  /// Room for count bytes (at most the buffer's size) at the end of the buffer, to be filled
+  /// and then taken with commit.
+  char* room(size_t count) {
+    if (buffer_.size() - used_ < count) flush();
+    return buffer_.data() + used_;
+  }
+
+  /// Takes the bytes written into room() up to end.
+  void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }
+
   /// Writes out the rest, puts the data on the disk and gives the file its name. Returns 0, or
   /// the errno value of the failed step (EEXIST when the name was taken meanwhile); the
   /// temporary file is gone either way.
@@ -40,4 +50,5 @@ class OutputFile {
   int error_ = 0;
   std::vector<char> buffer_;
   size_t used_ = 0;
+  long long unsynced_ = 0;  // bytes written since the disk was last asked to take them
 };

@@ -33,7 +33,10 @@ Outputs::Entry& Outputs::entry_for(std::string_view code) {
 
 OutputFile* Outputs::file_for(std::string_view code, int& error, std::string& failed_name) {
   Entry& entry = entry_for(code);
-  if (dry_run_ || entry.file) return entry.file.get();
+  if (dry_run_ || entry.file) {
+    ++entry.summary.points;
+    return entry.file.get();
+  }
   failed_name = entry.summary.name;
   if (entry.summary.name != "-" && name_taken(entry.summary.name)) {
     error = EEXIST;
@@ -43,11 +46,8 @@ OutputFile* Outputs::file_for(std::string_view code, int& error, std::string& fa
   error = file->open(entry.summary.name, split_ ? k_split_buffer : k_single_buffer);
   if (error != 0) return nullptr;
   entry.file = std::move(file);
+  ++entry.summary.points;
   return entry.file.get();
-}
-
-void Outputs::count(std::string_view code) {
-  ++entry_for(code).summary.points;
 }
 
 int Outputs::finish(std::string& failed_name) {

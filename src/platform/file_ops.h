@@ -14,6 +14,10 @@ int rename_without_replacing(const std::string& from, const std::string& to);
 /// Writes what was written to fd through to the disk. Returns 0, or -1 with errno set.
 int sync_to_disk(int fd);
 
+/// Starts putting what was written to fd on the disk without waiting for it, so that a later
+/// sync_to_disk has less to wait for. Does nothing where the system has no such call.
+void begin_sync_to_disk(int fd);
+
 /// Removes the file; async-signal-safe, for a handler. Returns 0, or -1.
 int remove_file(const char* path);
 

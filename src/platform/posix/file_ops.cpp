@@ -24,6 +24,11 @@ int sync_to_disk(int fd) {
   return fsync(fd);
 }
 
+void begin_sync_to_disk(int fd) {
+  // Only a hint: a failure shows in the fsync that follows.
+  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 int remove_file(const char* path) {
   return unlink(path);
 }

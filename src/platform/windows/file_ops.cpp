@@ -42,6 +42,10 @@ int sync_to_disk(int fd) {
   return fail_with_last_error();
 }
 
+void begin_sync_to_disk(int) {
+  // Windows has no call that starts a flush without waiting for it.
+}
+
 int remove_file(const char* path) {
   return DeleteFileW(windows_path(path).c_str()) ? 0 : -1;
 }
