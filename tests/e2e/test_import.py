@@ -1,6 +1,8 @@
 """plottex-import, the real binary: exports of survey and GIS software made into the plain
 files plottex reads, and plottex's scripts of them; its refusals, messages and exit statuses."""
 import os
+import pty
+import re
 import shutil
 import subprocess
 
@@ -176,6 +178,13 @@ class RefusalTest(ImportTest):
                                     "nothing written (--skip-bad writes the good lines)")
         self.assertNotIn("bad.xyz", run.files)
 
+    def test_a_header_after_data_is_a_bad_line(self):
+        self.write("twice.csv", "E,N\n1,2\nE,N\n3,4\n")
+        self.assertRefused(["twice.csv"], 1,
+                           b"plottex-import: twice.csv:3: column 1 (east) is not a number: 'E': "
+                           b"'E,N'\nplottex-import: twice.csv: 1 bad line; nothing written "
+                           b"(--skip-bad writes the good lines)\n")
+
     def test_never_overwrites(self):
         self.write("pts.csv", "1,2\n")
         self.write("pts.xyz", "keep")
@@ -245,3 +254,36 @@ class StreamsAndModesTest(ImportTest):
         run = self.run_import("--split-by", "5", "topo0.csv")
         self.assertEqual(run.code, 3, run)
         self.assertIn(b"TOPO0_MH.xyz: file exists; will not overwrite it\n", run.err)
+
+
+class ProgressTest(ImportTest):
+    """On a terminal a big input shows how far it has come; elsewhere nothing of the kind."""
+
+    @harness.skip_on_windows("a pseudo-terminal")
+    def test_progress_line_at_a_terminal_only(self):
+        line = b"500100.125,5600200.250,401.5\n"
+        self.write("big.csv", line * (5 * 1024 * 1024 // len(line) + 1))
+        pid, fd = pty.fork()
+        if pid == 0:  # the child: the pseudo-terminal is its standard streams
+            os.chdir(self.dir)
+            os.execve(import_binary(), ["plottex-import", "big.csv"], PINNED_ENV)
+        err = b""
+        while True:
+            try:
+                data = os.read(fd, 65536)
+            except OSError:
+                break
+            if not data:
+                break
+            err += data
+        _, status = os.waitpid(pid, 0)
+        os.close(fd)
+        self.assertEqual(os.waitstatus_to_exitcode(status), 0, err)
+        shown = re.findall(rb"\rplottex-import: big.csv: (\d+)%", err)
+        self.assertGreater(len(shown), 1, err)
+        self.assertEqual(shown, sorted(shown, key=int))
+        # The line is wiped before the report.
+        self.assertRegex(err, rb"\r {20,}\rplottex-import: big.csv -> big.xyz\r\n")
+        self.assertIn("big.xyz", self.files())
+        run = self.run_import("-o", "again.xyz", "big.csv")
+        self.assertNotIn(b"\r", run.err)
