@@ -235,6 +235,9 @@ class StreamsAndModesTest(ImportTest):
         run = self.run_import("my-pts.txt")
         self.assertEqual(run.code, 0, run)
         self.assertEqual(run.files["my_pts.xyz"], b"0.1,1e-07,123456789012.3456\n")
+        # plottex reads the exponent and the long number as they were meant.
+        self.assertEqual(self.script_points("my_pts.xyz", True),
+                         [("0.100", "0.000", "123456789012.346")])
 
     def test_split_by_code_for_blocks(self):
         self.write("topo0.csv", "Pt,N,E,Z,Code\n1,7250.125,5012.25,101.5,MH\n"
