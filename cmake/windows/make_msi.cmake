@@ -38,26 +38,24 @@ foreach(file IN LISTS files)
     string(APPEND others "${file}\n")
   endif()
 endforeach()
-file(WRITE ${WORK_DIR}/programs.list "${programs}")
-file(WRITE ${WORK_DIR}/others.list "${others}")
-execute_process(COMMAND ${WIXL_HEAT} --prefix bin/ --directory-ref INSTALLDIR
-                        --component-group Programs --var var.BinDir --win64
-                INPUT_FILE ${WORK_DIR}/programs.list OUTPUT_FILE ${WORK_DIR}/programs.wxs
-                RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "wixl-heat failed on the programs (${status})")
-endif()
-execute_process(COMMAND ${WIXL_HEAT} --prefix "" --directory-ref INSTALLDIR
-                        --component-group Folders --var var.StageDir --win64
-                INPUT_FILE ${WORK_DIR}/others.list OUTPUT_FILE ${WORK_DIR}/folders.wxs
-                RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "wixl-heat failed on the folders (${status})")
-endif()
+# heat(<group> <prefix> <variable> <names>) lists the names as the components of <group>, in
+# WORK_DIR/<group>.wxs, each with its path less <prefix> below the installation folder.
+function(heat group prefix variable names)
+  file(WRITE ${WORK_DIR}/${group}.list "${names}")
+  execute_process(COMMAND ${WIXL_HEAT} --prefix "${prefix}" --directory-ref INSTALLDIR
+                          --component-group ${group} --var var.${variable} --win64
+                  INPUT_FILE ${WORK_DIR}/${group}.list OUTPUT_FILE ${WORK_DIR}/${group}.wxs
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "wixl-heat failed on ${group} (${status})")
+  endif()
+endfunction()
+heat(Programs bin/ BinDir "${programs}")
+heat(Folders "" StageDir "${others}")
 
 # wixl takes a file's source relative to its working folder only.
 run(${WIXL} --arch x64 -D Version=${VERSION} -D Win64=yes -D BinDir=stage/bin -D StageDir=stage
-    -o ${OUTPUT} ${WXS} ${WORK_DIR}/programs.wxs ${WORK_DIR}/folders.wxs)
+    -o ${OUTPUT} ${WXS} ${WORK_DIR}/Programs.wxs ${WORK_DIR}/Folders.wxs)
 
 # The installation folder at the end of the system PATH while the product is installed: "="
 # sets it, "-" takes it out again on removal, "*" names the system's variable, and "[~];" keeps
