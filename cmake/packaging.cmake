@@ -60,5 +60,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The run-time libraries come from the binary itself: the C library and the C++ run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# plottex-import loads PROJ's library (libproj.so.25) when it projects, so the package names it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libproj25")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

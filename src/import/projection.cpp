@@ -1,7 +1,5 @@
 #include "import/projection.h"
 
-#include <proj.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -9,10 +7,22 @@
 #include <numbers>
 #include <string_view>
 
+#include "import/proj_library.h"
+
 namespace {
 
+// PROJ's functions, for the code below, which runs only once a Projection has found them
+// loaded.
+const ProjLibrary& pj() {
+  static const ProjLibrary* const library = [] {
+    std::string unused;
+    return proj_library(unused);
+  }();
+  return *library;
+}
+
 struct PjDeleter {
-  void operator()(PJ* object) const { proj_destroy(object); }
+  void operator()(PJ* object) const { pj().proj_destroy(object); }
 };
 using PjHandle = std::unique_ptr<PJ, PjDeleter>;
 
@@ -51,8 +61,8 @@ bool same_name(const std::string& given, const char* found) {
 }
 
 std::string code_of(const PJ* crs) {
-  const char* authority = proj_get_id_auth_name(crs, 0);
-  const char* code = proj_get_id_code(crs, 0);
+  const char* authority = pj().proj_get_id_auth_name(crs, 0);
+  const char* code = pj().proj_get_id_code(crs, 0);
   if (authority == nullptr || code == nullptr) return {};
   return std::string(", ") + authority + ":" + code;
 }
@@ -68,38 +78,38 @@ std::string for_message(double value) {
 // The reason PROJ gives for the failure of the last call: its message, else its error text.
 std::string reason(PJ_CONTEXT* context, int error, const std::string& message) {
   if (!message.empty()) return message;
-  const char* text = error != 0 ? proj_context_errno_string(context, error) : nullptr;
+  const char* text = error != 0 ? pj().proj_context_errno_string(context, error) : nullptr;
   return text != nullptr ? text : "PROJ cannot transform it";
 }
 
 // The horizontal part of a system, whose axes give the unit: a compound system's first
 // component, a bound system's source.
 PjHandle horizontal_part(PJ_CONTEXT* context, const PJ* crs) {
-  switch (proj_get_type(crs)) {
+  switch (pj().proj_get_type(crs)) {
     case PJ_TYPE_COMPOUND_CRS: {
-      PjHandle first(proj_crs_get_sub_crs(context, crs, 0));
+      PjHandle first(pj().proj_crs_get_sub_crs(context, crs, 0));
       return first ? horizontal_part(context, first.get()) : nullptr;
     }
     case PJ_TYPE_BOUND_CRS: {
-      PjHandle source(proj_get_source_crs(context, crs));
+      PjHandle source(pj().proj_get_source_crs(context, crs));
       return source ? horizontal_part(context, source.get()) : nullptr;
     }
     default:
-      return PjHandle(proj_clone(context, crs));
+      return PjHandle(pj().proj_clone(context, crs));
   }
 }
 
 bool has_height(PJ_CONTEXT* context, const PJ* crs) {
-  switch (proj_get_type(crs)) {
+  switch (pj().proj_get_type(crs)) {
     case PJ_TYPE_COMPOUND_CRS:
       return true;
     case PJ_TYPE_BOUND_CRS: {
-      PjHandle source(proj_get_source_crs(context, crs));
+      PjHandle source(pj().proj_get_source_crs(context, crs));
       return source && has_height(context, source.get());
     }
     default: {
-      PjHandle axes(proj_crs_get_coordinate_system(context, crs));
-      return axes && proj_cs_get_axis_count(context, axes.get()) >= 3;
+      PjHandle axes(pj().proj_crs_get_coordinate_system(context, crs));
+      return axes && pj().proj_cs_get_axis_count(context, axes.get()) >= 3;
     }
   }
 }
@@ -107,31 +117,32 @@ bool has_height(PJ_CONTEXT* context, const PJ* crs) {
 // Fills description from crs; returns the conversion factor of its horizontal unit to the SI
 // unit (radians for angles), or 0 when the system has no axes to read.
 double describe(PJ_CONTEXT* context, const PJ* crs, CrsDescription& description) {
-  const char* name = proj_get_name(crs);
+  const char* name = pj().proj_get_name(crs);
   description.name = name != nullptr ? name : "";
   description.three_d = has_height(context, crs);
   PjHandle horizontal = horizontal_part(context, crs);
-  PjHandle axes(horizontal ? proj_crs_get_coordinate_system(context, horizontal.get()) : nullptr);
+  PjHandle axes(horizontal ? pj().proj_crs_get_coordinate_system(context, horizontal.get())
+                           : nullptr);
   const char* unit = nullptr;
   double factor = 0;
-  if (!axes || proj_cs_get_axis_info(context, axes.get(), 0, nullptr, nullptr, nullptr, &factor,
-                                     &unit, nullptr, nullptr) == 0) {
+  if (!axes || pj().proj_cs_get_axis_info(context, axes.get(), 0, nullptr, nullptr, nullptr,
+                                          &factor, &unit, nullptr, nullptr) == 0) {
     return 0;
   }
   description.unit = unit != nullptr ? unit : "";
-  description.angular = proj_cs_get_type(context, axes.get()) == PJ_CS_TYPE_ELLIPSOIDAL;
+  description.angular = pj().proj_cs_get_type(context, axes.get()) == PJ_CS_TYPE_ELLIPSOIDAL;
   return factor;
 }
 
 // True when the operation changes the datum: a transformation, or a chain that holds one
 // (a conversion only projects, exactly).
 bool changes_datum(PJ_CONTEXT* context, const PJ* operation) {
-  switch (proj_get_type(operation)) {
+  switch (pj().proj_get_type(operation)) {
     case PJ_TYPE_CONVERSION:
       return false;
     case PJ_TYPE_CONCATENATED_OPERATION:
-      for (int i = 0; i < proj_concatoperation_get_step_count(context, operation); ++i) {
-        PjHandle step(proj_concatoperation_get_step(context, operation, i));
+      for (int i = 0; i < pj().proj_concatoperation_get_step_count(context, operation); ++i) {
+        PjHandle step(pj().proj_concatoperation_get_step(context, operation, i));
         if (step && changes_datum(context, step.get())) return true;
       }
       return false;
@@ -144,22 +155,23 @@ bool changes_datum(PJ_CONTEXT* context, const PJ* operation) {
 // transformations PROJ chooses from (those whose grids are at hand, over any part of the
 // systems' areas), with its accuracy; "" when the datum stays.
 std::string describe_datum_change(PJ_CONTEXT* context, const PJ* source, const PJ* target) {
-  PJ_OPERATION_FACTORY_CONTEXT* factory = proj_create_operation_factory_context(context, nullptr);
+  PJ_OPERATION_FACTORY_CONTEXT* factory =
+      pj().proj_create_operation_factory_context(context, nullptr);
   if (factory == nullptr) return {};
-  proj_operation_factory_context_set_spatial_criterion(context, factory,
-                                                       PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
-  proj_operation_factory_context_set_grid_availability_use(
+  pj().proj_operation_factory_context_set_spatial_criterion(
+      context, factory, PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+  pj().proj_operation_factory_context_set_grid_availability_use(
       context, factory, PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
-  proj_operation_factory_context_set_allow_ballpark_transformations(context, factory, 0);
-  PJ_OBJ_LIST* operations = proj_create_operations(context, source, target, factory);
-  proj_operation_factory_context_destroy(factory);
-  PjHandle best(operations != nullptr && proj_list_get_count(operations) > 0
-                    ? proj_list_get(context, operations, 0)
+  pj().proj_operation_factory_context_set_allow_ballpark_transformations(context, factory, 0);
+  PJ_OBJ_LIST* operations = pj().proj_create_operations(context, source, target, factory);
+  pj().proj_operation_factory_context_destroy(factory);
+  PjHandle best(operations != nullptr && pj().proj_list_get_count(operations) > 0
+                    ? pj().proj_list_get(context, operations, 0)
                     : nullptr);
-  proj_list_destroy(operations);
+  pj().proj_list_destroy(operations);
   if (!best || !changes_datum(context, best.get())) return {};
-  const char* name = proj_get_name(best.get());
-  const double accuracy = proj_coordoperation_get_accuracy(context, best.get());
+  const char* name = pj().proj_get_name(best.get());
+  const double accuracy = pj().proj_coordoperation_get_accuracy(context, best.get());
   return std::string("datum change: ") + (name != nullptr ? name : "") +
          (accuracy > 0 ? ", good to " + for_message(accuracy) + " m" : ", of unknown accuracy");
 }
@@ -167,14 +179,15 @@ std::string describe_datum_change(PJ_CONTEXT* context, const PJ* source, const P
 }  // namespace
 
 Projection::Projection(const std::string& from, const std::string& to,
-                       const std::string& data_folder)
-    : context_(proj_context_create()) {
-  proj_log_func(context_, &message_, keep_first_error);
+                       const std::string& data_folder) {
+  if (proj_library(problem_) == nullptr) return;
+  context_ = pj().proj_context_create();
+  pj().proj_log_func(context_, &message_, keep_first_error);
   if (!data_folder.empty()) {
     const char* paths[] = {data_folder.c_str()};
-    proj_context_set_search_paths(context_, 1, paths);
+    pj().proj_context_set_search_paths(context_, 1, paths);
   }
-  if (proj_context_get_database_path(context_) == nullptr) {
+  if (pj().proj_context_get_database_path(context_) == nullptr) {
     problem_ = data_folder.empty()
                    ? "PROJ's database of systems, proj.db, cannot be found"
                    : "PROJ's database of systems, proj.db, is not in " + data_folder;
@@ -189,16 +202,17 @@ Projection::Projection(const std::string& from, const std::string& to,
   for (int i = 0; i < 2; ++i) {
     Side& side = sides[i];
     message_.clear();
-    side.crs.reset(proj_create(context_, as_crs_text(side.text).c_str()));
+    side.crs.reset(pj().proj_create(context_, as_crs_text(side.text).c_str()));
     if (!side.crs) {
-      problem_ = "'" + side.text + "': " + reason(context_, proj_context_errno(context_), message_);
+      problem_ =
+          "'" + side.text + "': " + reason(context_, pj().proj_context_errno(context_), message_);
       return;
     }
-    if (proj_is_crs(side.crs.get()) == 0) {
+    if (pj().proj_is_crs(side.crs.get()) == 0) {
       problem_ = "'" + side.text + "' is not a coordinate reference system";
       return;
     }
-    const char* name = proj_get_name(side.crs.get());
+    const char* name = pj().proj_get_name(side.crs.get());
     if (is_bare_name(side.text) && !same_name(side.text, name)) {
       problem_ = "'" + side.text + "' is not the whole name of a system (the nearest is '" + name +
                  "'" + code_of(side.crs.get()) + ")";
@@ -211,18 +225,18 @@ Projection::Projection(const std::string& from, const std::string& to,
   // It is used only where nothing better exists, and the report says so.
   message_.clear();
   const char* const no_ballpark[] = {"ALLOW_BALLPARK=NO", nullptr};
-  PjHandle operation(proj_create_crs_to_crs_from_pj(context_, sides[0].crs.get(),
-                                                    sides[1].crs.get(), nullptr, no_ballpark));
+  PjHandle operation(pj().proj_create_crs_to_crs_from_pj(context_, sides[0].crs.get(),
+                                                         sides[1].crs.get(), nullptr, no_ballpark));
   const bool ballpark = !operation;
   if (ballpark) {
     message_.clear();
-    operation.reset(proj_create_crs_to_crs_from_pj(context_, sides[0].crs.get(), sides[1].crs.get(),
-                                                   nullptr, nullptr));
+    operation.reset(pj().proj_create_crs_to_crs_from_pj(context_, sides[0].crs.get(),
+                                                        sides[1].crs.get(), nullptr, nullptr));
   }
-  if (operation) operation.reset(proj_normalize_for_visualization(context_, operation.get()));
+  if (operation) operation.reset(pj().proj_normalize_for_visualization(context_, operation.get()));
   if (!operation) {
     problem_ = "no transformation from '" + from + "' to '" + to +
-               "': " + reason(context_, proj_context_errno(context_), message_);
+               "': " + reason(context_, pj().proj_context_errno(context_), message_);
     return;
   }
   transformation_ = operation.release();
@@ -235,8 +249,9 @@ Projection::Projection(const std::string& from, const std::string& to,
 }
 
 Projection::~Projection() {
-  proj_destroy(transformation_);
-  proj_context_destroy(context_);
+  if (context_ == nullptr) return;
+  pj().proj_destroy(transformation_);
+  pj().proj_context_destroy(context_);
 }
 
 std::string Projection::project(double& east, double& north, double& height) const {
@@ -251,10 +266,10 @@ std::string Projection::project(double& east, double& north, double& height) con
     }
   }
   message_.clear();
-  proj_errno_reset(transformation_);
-  const PJ_COORD result =
-      proj_trans(transformation_, PJ_FWD, proj_coord(east, north, heights_ ? height : 0, HUGE_VAL));
-  const int error = proj_errno(transformation_);
+  pj().proj_errno_reset(transformation_);
+  const PJ_COORD result = pj().proj_trans(transformation_, PJ_FWD,
+                                          PJ_COORD{{east, north, heights_ ? height : 0, HUGE_VAL}});
+  const int error = pj().proj_errno(transformation_);
   if (error != 0 || !std::isfinite(result.xyz.x) || !std::isfinite(result.xyz.y) ||
       (heights_ && !std::isfinite(result.xyz.z))) {
     return reason(context_, error, message_);
