@@ -102,6 +102,7 @@ class FileImport {
   std::unique_ptr<PointTransform> transform_;
   std::unique_ptr<Outputs> outputs_;
   PointColumns columns_;
+  ImportPoint point_;
   std::vector<Field> fields_;
   std::string joined_;
   bool writing_ = true;
@@ -192,7 +193,8 @@ void FileImport::take(const InputLine& line, InputLines& lines) {
     ++tally_.headers;
     return;
   }
-  ImportPoint point;
+  // One point for every line: made afresh, its zeroing would cost as much as a field's reading.
+  ImportPoint& point = point_;
   std::string reason;
   if (!read_plain_point(text, columns_, point) && !read_fields(text, lines, point, reason)) {
     bad(line.number, std::move(reason), text);

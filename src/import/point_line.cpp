@@ -61,6 +61,7 @@ bool read_point(const std::vector<Field>& fields, const PointColumns& columns, I
   double* values[] = {&point.x, &point.y, &point.z};
   std::string_view* texts[] = {&point.x_text, &point.y_text, &point.z_text};
   point.verbatim = 0;
+  point.scaled_mask = 0;
   for (int i = 0; i < columns.count; ++i) {
     const PointColumns::Step& step = columns.steps[i];
     size_t column = static_cast<size_t>(step.column);
