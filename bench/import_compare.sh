@@ -2,9 +2,9 @@
 # Races plottex-import on a comma export with a header (point, northing, easting, elevation,
 # code) against the awk one-liner a user writes for the same job,
 #   awk -F, 'NR>1{print $3","$2","$4}'
-# and against plottex converting the result, whole processes pinned to one core, and prints the
-# ratios and the peak memory of plottex-import for 1 MB and 1 GB exports. Builds what it needs
-# from this checkout first.
+# and plottex-import on the plain x,y,z file that results against plottex converting that file,
+# whole processes pinned to one core; prints the ratios and the peak memory of plottex-import
+# for 1 MB and 1 GB exports. Builds what it needs from this checkout first.
 #
 #   bench/import_compare.sh [--lines N] [--runs N] [--core N] [--dir DIR] [--quick]
 #   bench/import_compare.sh --check PLOTTEX_IMPORT   (the one-liner writes the same bytes)
@@ -79,12 +79,12 @@ made EXPORT.CSV "$lines"
 bytes=$(stat -c %s EXPORT.CSV)
 
 pin="taskset -c $core"
-clean='rm -f EXPORT.xyz AWK.XYZ EXPORT.SCR'
+clean='rm -f EXPORT.xyz AWK.XYZ PLAIN.xyz PLAIN.SCR'
 $clean
 $import -q EXPORT.CSV
 mawk -F, "$one_liner" EXPORT.CSV >AWK.XYZ
 cmp -s EXPORT.xyz AWK.XYZ || { echo "the one-liner and plottex-import differ"; exit 1; }
-cp EXPORT.xyz CONVERT.xyz  # what plottex converts, kept apart from the race's own output
+cp EXPORT.xyz PLAIN.TXT  # the plain x,y,z file, kept apart from the race's own output
 
 median() {  # csv, command index (0-based): the median seconds
   awk -F, -v row=$(($2 + 2)) 'NR == row { print $4 }' "$1"
@@ -92,12 +92,13 @@ median() {  # csv, command index (0-based): the median seconds
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "== $lines lines, $bytes bytes, one core" >&2
 printf "mawk -F, '%s' EXPORT.CSV >AWK.XYZ\n" "$one_liner" >one_liner.sh
-hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "sh -c '$clean CONVERT.SCR'" \
+hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "$clean" \
   --export-csv import.csv "$pin $import -q EXPORT.CSV" "$pin sh one_liner.sh" \
-  "$pin $plottex CONVERT.xyz" >&2
+  "$pin $import -q PLAIN.TXT" "$pin $plottex PLAIN.TXT" >&2
 t_import=$(median import.csv 0)
 t_awk=$(median import.csv 1)
-t_plottex=$(median import.csv 2)
+t_plain=$(median import.csv 2)
+t_plottex=$(median import.csv 3)
 
 peak() {  # file: the peak resident memory of importing it, in MiB
   rm -f PEAK.xyz
@@ -114,9 +115,10 @@ fi
 
 printf '\n%s, %s\n' "$(date -u '+%Y-%m-%d %H:%M UTC')" "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
 printf '| what | time | ratio |\n|---|---|---|\n'
-printf '| plottex-import | %.3f s | 1 |\n' "$t_import"
-printf '| the awk one-liner | %.3f s | plottex-import %s x as fast |\n' "$t_awk" "$(ratio "$t_awk" "$t_import")"
-printf '| plottex on the result | %.3f s | plottex-import takes %s x its time |\n' "$t_plottex" "$(ratio "$t_import" "$t_plottex")"
+printf '| plottex-import, the export | %.3f s | 1 |\n' "$t_import"
+printf '| the awk one-liner, the export | %.3f s | plottex-import %s x as fast |\n' "$t_awk" "$(ratio "$t_awk" "$t_import")"
+printf '| plottex-import, the plain x,y,z file | %.3f s | |\n' "$t_plain"
+printf '| plottex, the plain x,y,z file | %.3f s | plottex-import takes %s x its time |\n' "$t_plottex" "$(ratio "$t_plain" "$t_plottex")"
 printf '\npeak resident memory of plottex-import: %s MiB for 1 MB' "$m_small"
 [[ -n $m_big ]] && printf ', %s MiB for 1 GB' "$m_big"
 printf '\n'
