@@ -1,12 +1,13 @@
-// Any bytes as a path: the base name and extension keep within their lengths, drive and
-// directory are the whole start of the path, every component is a piece of it, the base name
-// and extension hold no separator, and an extension starts with its point.
+// Any bytes as a path: the base name and extension keep within their lengths in characters,
+// drive and directory are the whole start of the path, every component is a piece of it, the
+// base name and extension hold no separator, and an extension starts with its point.
 
 #include <algorithm>
 #include <string>
 
 #include "convert/path_split.h"
 #include "fuzz_support.h"
+#include "platform/characters.h"
 
 namespace {
 
@@ -29,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_check(trimmed.substr(0, parts.drive.size() + parts.directory.size()) ==
                  parts.drive + parts.directory,
              "drive and directory are the whole start of the path");
-  fuzz_check(parts.base_name.size() <= 8, "base name <= 8");
-  fuzz_check(parts.extension.size() <= 4, "extension <= 4");
+  // Characters, not bytes: a name is never cut inside a UTF-8 sequence.
+  fuzz_check(character_count(parts.base_name) <= 8, "base name <= 8 characters");
+  fuzz_check(character_count(parts.extension) <= 4, "extension <= 4 characters");
   fuzz_check(parts.drive.empty() || parts.drive[1] == ':', "a drive ends with its colon");
   for (const std::string* part :
        {&parts.drive, &parts.directory, &parts.base_name, &parts.extension}) {
