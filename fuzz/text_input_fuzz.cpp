@@ -2,7 +2,8 @@
 // signal: the pieces put together are the file with its carriage returns dropped, a leading
 // byte-order mark dropped and cut at its first Ctrl-Z; each piece holds at most the asked
 // length and ends with its only newline, unless it is full or the last; a rewind reads the same
-// pieces again; a disk that fails part way gives a part of the text and keeps the failure.
+// pieces again, and so do chunks of whole pieces; a disk that fails part way gives a part of the
+// text and keeps the failure.
 
 #include <algorithm>
 #include <cerrno>
@@ -86,6 +87,23 @@ std::vector<std::string> read_pieces(TextInput& input, size_t max_length) {
   return pieces;
 }
 
+// The pieces of the chunks that read_chunk gives, cut as workers cut them.
+std::vector<std::string> read_chunk_pieces(TextInput& input, size_t max_length, size_t target) {
+  std::vector<std::string> pieces;
+  std::vector<char> text(std::max<size_t>(target + max_length, 3));
+  for (bool last = false; !last;) {
+    size_t length =
+        input.read_chunk(text.data(), text.size(), target, max_length, 1 + target % 7, last);
+    fuzz_check(length <= text.size(), "a chunk fits its room");
+    for (size_t at = 0; at < length;) {
+      size_t piece = piece_length(text.data() + at, length - at, max_length);
+      pieces.emplace_back(text.data() + at, piece);
+      at += piece;
+    }
+  }
+  return pieces;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -112,6 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_check(joined == expected_text(content), "the pieces are the text of the file");
     fuzz_check(input.rewind(), "a rewind succeeds");
     fuzz_check(read_pieces(input, max_length) == first, "a rewind reads the same pieces");
+    fuzz_check(input.rewind(), "a rewind succeeds");
+    size_t target = 1 + (chunk_seed >> 4) % 500;
+    fuzz_check(read_chunk_pieces(input, max_length, target) == first,
+               "the chunks hold the pieces that next_piece hands out");
 
     // Once more, with the disk failing part way: what comes is the text up to there, and the
     // failure is kept, unless a Ctrl-Z ended the input before it.

@@ -136,7 +136,8 @@ bool holds_a_whole_piece(const char* text, size_t length, size_t max_piece) {
 
 size_t TextInput::fill_chunk(char* text, size_t capacity, size_t length, size_t target,
                              size_t max_piece, size_t read_bytes, bool& stopped) {
-  while (!at_end_ && (length < target || !holds_a_whole_piece(text, length, max_piece))) {
+  while (!at_end_ && length < capacity &&
+         (length < target || !holds_a_whole_piece(text, length, max_piece))) {
     if (held_signal() != 0) {
       stopped = true;
       at_end_ = true;

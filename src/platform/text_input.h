@@ -38,7 +38,8 @@ class TextInput {
   }
   /// The next chunk of whole pieces of at most max_piece characters, for readers that cut them
   /// apart themselves (with piece_length): copied into text, which has room for capacity >=
-  /// target + max_piece bytes, in reads of at most read_bytes. Returns its length: at least
+  /// target + max_piece bytes (and at least 3, for a byte-order mark), in reads of at most
+  /// read_bytes. Returns its length: at least
   /// target where the input has that much, and ending where a piece ends, so that the pieces of
   /// the chunks are those next_piece hands out. last is set when no chunk follows: at the end of
   /// the input, on a read error (the text of a line it cut short is dropped) and when a
