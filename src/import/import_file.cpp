@@ -4,14 +4,15 @@
 #include <cstring>
 #include <memory>
 
-#include "import/coordinate.h"
 #include "import/fields.h"
+#include "import/file_setup.h"
 #include "import/input_lines.h"
 #include "import/layout.h"
 #include "import/messages.h"
 #include "import/outputs.h"
 #include "import/point_line.h"
 #include "import/point_transform.h"
+#include "import/point_writer.h"
 #include "import/report.h"
 #include "import/tally.h"
 #include "import/text.h"
@@ -22,53 +23,6 @@ namespace {
 // A line that opens a quote and does not close it is joined with the lines after it (a quoted
 // field may hold line ends), up to this many.
 constexpr int k_max_joined_lines = 100;
-
-// The column --split-by names: a 1-based number, a header name, or the code column ("D").
-int split_column(const std::string& wanted, const Layout& layout) {
-  if (wanted.find_first_not_of("0123456789") == std::string::npos) {
-    int number = std::atoi(wanted.c_str());
-    return number >= 1 ? number - 1 : -1;
-  }
-  std::string folded = folded_name(wanted, false);
-  for (size_t i = 0; i < layout.header.size(); ++i) {
-    if (folded_name(layout.header[i], false) == folded) return static_cast<int>(i);
-  }
-  if (folded == "d" || folded == "code" || role_of_name(folded) == Role::code) {
-    return layout.map.code;
-  }
-  return -1;
-}
-
-// One coordinate of the point: its text copied when it can stand as it is.
-char* write_number(const ImportPoint& point, int axis, char* out) {
-  const double values[] = {point.x, point.y, point.z};
-  const std::string_view texts[] = {point.x_text, point.y_text, point.z_text};
-  std::string_view text = texts[axis];
-  if ((point.verbatim >> axis & 1) != 0 && text.size() < k_max_coordinate_text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-  }
-  return write_coordinate(values[axis], text, out);
-}
-
-// The extent of the sample's points, which --to utm takes the zone of its centre from.
-PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& layout) {
-  const PointColumns columns = point_columns(layout, false);
-  PointExtent extent;
-  std::vector<Field> fields;
-  ImportPoint point;
-  std::string reason;
-  for (const SampleLine& line : sample) {
-    if (line.number == layout.header_line ||
-        split_fields(line.text, layout.delimiter, columns.needed, fields) !=
-            SplitResult::complete ||
-        !read_point(fields, columns, point, reason)) {
-      continue;
-    }
-    extent.add(point.x, point.y);
-  }
-  return extent;
-}
 
 class FileImport {
  public:
@@ -163,17 +117,7 @@ void FileImport::write(ImportPoint& point) {
     return;
   }
   if (!file) return;
-  if ((point.verbatim & (point.has_z ? 7 : 3)) != (point.has_z ? 7u : 3u)) make_values(point);
-  char* line = file->room(3 * k_max_coordinate_text + 3);
-  char* end = write_number(point, 0, line);
-  *end++ = ',';
-  end = write_number(point, 1, end);
-  if (point.has_z) {
-    *end++ = ',';
-    end = write_number(point, 2, end);
-  }
-  *end++ = '\n';
-  file->commit(end);
+  file->commit(write_point(point, file->room(k_max_point_line)));
 }
 
 void FileImport::take(const InputLine& line, InputLines& lines) {
@@ -301,17 +245,6 @@ FileResult FileImport::run(ProgressSink* progress) {
 }
 
 }  // namespace
-
-std::string default_output_name(const std::string& input) {
-  size_t slash = input.find_last_of("/\\");
-  std::string base = slash == std::string::npos ? input : input.substr(slash + 1);
-  size_t dot = base.rfind('.');
-  if (dot != std::string::npos && dot > 0) base.resize(dot);
-  for (char& c : base) {
-    if (c == '-') c = '_';
-  }
-  return (base.empty() ? "points" : base) + ".xyz";
-}
 
 FileResult import_file(const std::string& input, const ImportSettings& settings,
                        ProgressSink* progress) {

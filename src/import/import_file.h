@@ -27,10 +27,6 @@ struct FileResult {
   std::string report;               // shown unless --quiet
 };
 
-/// The name of the file written for input by default: its base name with ".xyz", in the current
-/// folder, every '-' made '_' (plottex reads a '-' as '/').
-std::string default_output_name(const std::string& input);
-
 /// Imports input ("-": standard input) as the settings say. progress may be nullptr.
 FileResult import_file(const std::string& input, const ImportSettings& settings,
                        ProgressSink* progress);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "import/file_setup.h"
 #include "platform/console.h"
 #include "platform/sys.h"
 #include "support/failing_disk.h"

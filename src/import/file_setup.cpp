@@ -1,0 +1,52 @@
+#include "import/file_setup.h"
+
+#include <charconv>
+
+#include "import/fields.h"
+#include "import/point_line.h"
+#include "import/text.h"
+
+std::string default_output_name(const std::string& input) {
+  size_t slash = input.find_last_of("/\\");
+  std::string base = slash == std::string::npos ? input : input.substr(slash + 1);
+  size_t dot = base.rfind('.');
+  if (dot != std::string::npos && dot > 0) base.resize(dot);
+  for (char& c : base) {
+    if (c == '-') c = '_';
+  }
+  return (base.empty() ? "points" : base) + ".xyz";
+}
+
+int split_column(const std::string& wanted, const Layout& layout) {
+  if (wanted.find_first_not_of("0123456789") == std::string::npos) {
+    int number = 0;
+    auto [stop, error] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
+    return error == std::errc() && number >= 1 ? number - 1 : -1;
+  }
+  std::string folded = folded_name(wanted, false);
+  for (size_t i = 0; i < layout.header.size(); ++i) {
+    if (folded_name(layout.header[i], false) == folded) return static_cast<int>(i);
+  }
+  if (folded == "d" || folded == "code" || role_of_name(folded) == Role::code) {
+    return layout.map.code;
+  }
+  return -1;
+}
+
+PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& layout) {
+  const PointColumns columns = point_columns(layout, false);
+  PointExtent extent;
+  std::vector<Field> fields;
+  ImportPoint point;
+  std::string reason;
+  for (const SampleLine& line : sample) {
+    if (line.number == layout.header_line ||
+        split_fields(line.text, layout.delimiter, columns.needed, fields) !=
+            SplitResult::complete ||
+        !read_point(fields, columns, point, reason)) {
+      continue;
+    }
+    extent.add(point.x, point.y);
+  }
+  return extent;
+}
