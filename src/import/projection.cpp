@@ -214,8 +214,8 @@ Projection::Projection(const std::string& from, const std::string& to,
     }
     const char* name = pj().proj_get_name(side.crs.get());
     if (is_bare_name(side.text) && !same_name(side.text, name)) {
-      problem_ = "'" + side.text + "' is not the whole name of a system (the nearest is '" + name +
-                 "'" + code_of(side.crs.get()) + ")";
+      problem_ = "'" + side.text + "' is not the whole name of a system (the nearest is '" +
+                 (name != nullptr ? name : "unnamed") + "'" + code_of(side.crs.get()) + ")";
       return;
     }
     factors[i] = describe(context_, side.crs.get(), side.description);
