@@ -2,8 +2,9 @@
 # Races plottex-import on a comma export with a header (point, northing, easting, elevation,
 # code) against the awk one-liner a user writes for the same job,
 #   awk -F, 'NR>1{print $3","$2","$4}'
-# and plottex-import on the plain x,y,z file that results against plottex converting that file,
-# whole processes pinned to one core; prints the ratios and the peak memory of plottex-import
+# and plottex-import on the plain x,y,z file that results against plottex converting that file
+# (a 2-D polyline, which reads two numbers a line, and 3-D nodes, which read all three), whole
+# processes pinned to one core; prints the ratios and the peak memory of plottex-import
 # for 1 MB and 1 GB exports. Builds what it needs from this checkout first.
 #
 #   bench/import_compare.sh [--lines N] [--runs N] [--core N] [--dir DIR] [--quick]
@@ -94,11 +95,12 @@ echo "== $lines lines, $bytes bytes, one core" >&2
 printf "mawk -F, '%s' EXPORT.CSV >AWK.XYZ\n" "$one_liner" >one_liner.sh
 hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "$clean" \
   --export-csv import.csv "$pin $import -q EXPORT.CSV" "$pin sh one_liner.sh" \
-  "$pin $import -q PLAIN.TXT" "$pin $plottex PLAIN.TXT" >&2
+  "$pin $import -q PLAIN.TXT" "$pin $plottex PLAIN.TXT" "$pin $plottex -3 -n PLAIN.TXT" >&2
 t_import=$(median import.csv 0)
 t_awk=$(median import.csv 1)
 t_plain=$(median import.csv 2)
 t_plottex=$(median import.csv 3)
+t_plottex3=$(median import.csv 4)
 
 peak() {  # file: the peak resident memory of importing it, in MiB
   rm -f PEAK.xyz
@@ -118,7 +120,8 @@ printf '| what | time | ratio |\n|---|---|---|\n'
 printf '| plottex-import, the export | %.3f s | 1 |\n' "$t_import"
 printf '| the awk one-liner, the export | %.3f s | plottex-import %s x as fast |\n' "$t_awk" "$(ratio "$t_awk" "$t_import")"
 printf '| plottex-import, the plain x,y,z file | %.3f s | |\n' "$t_plain"
-printf '| plottex, the plain x,y,z file | %.3f s | plottex-import takes %s x its time |\n' "$t_plottex" "$(ratio "$t_plain" "$t_plottex")"
+printf '| plottex, the plain file, 2-D polyline | %.3f s | plottex-import takes %s x its time |\n' "$t_plottex" "$(ratio "$t_plain" "$t_plottex")"
+printf '| plottex -3 -n, the plain file, 3-D nodes | %.3f s | plottex-import takes %s x its time |\n' "$t_plottex3" "$(ratio "$t_plain" "$t_plottex3")"
 printf '\npeak resident memory of plottex-import: %s MiB for 1 MB' "$m_small"
 [[ -n $m_big ]] && printf ', %s MiB for 1 GB' "$m_big"
 printf '\n'
