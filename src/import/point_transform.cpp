@@ -28,10 +28,17 @@ std::string zone_text(const std::string& code) {
 }
 
 // The centre of the points in degrees, through degrees (a projection into WGS 84 degrees).
+// Longitudes in degrees that lie closer together across the antimeridian than across the
+// prime meridian (a track over Fiji) have their centre there, not on the far side of the globe.
 // Returns an empty text, or why the centre cannot be placed.
 std::string centre_in_degrees(const Projection& degrees, const PointExtent& extent,
                               double& longitude, double& latitude) {
   longitude = (extent.min_x + extent.max_x) / 2;
+  const bool in_degrees = degrees.source().angular && degrees.source().unit == "degree";
+  if (in_degrees && extent.max_x_east - extent.min_x_east < extent.max_x - extent.min_x) {
+    longitude = (extent.min_x_east + extent.max_x_east) / 2;
+    if (longitude > 180) longitude -= 360;
+  }
   latitude = (extent.min_y + extent.max_y) / 2;
   double height = 0;
   return degrees.project(longitude, latitude, height);
@@ -105,6 +112,9 @@ class ProjectionStep : public PointTransform {
 void PointExtent::add(double x, double y) {
   if (points == 0 || x < min_x) min_x = x;
   if (points == 0 || x > max_x) max_x = x;
+  const double x_east = x < 0 ? x + 360 : x;
+  if (points == 0 || x_east < min_x_east) min_x_east = x_east;
+  if (points == 0 || x_east > max_x_east) max_x_east = x_east;
   if (points == 0 || y < min_y) min_y = y;
   if (points == 0 || y > max_y) max_y = y;
   ++points;

@@ -21,10 +21,12 @@ class PointTransform {
 };
 
 /// The extent of points in the input's own coordinates (x east or longitude, y north or
-/// latitude).
+/// latitude). The x extent is kept a second time with every negative x moved by 360, for
+/// longitudes on both sides of the antimeridian (-179.9 and 179.9 are 0.2 degrees apart).
 struct PointExtent {
   long long points = 0;
   double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+  double min_x_east = 0, max_x_east = 0;  // x, or x + 360 where x is negative
   void add(double x, double y);
 };
 

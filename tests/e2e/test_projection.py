@@ -53,6 +53,16 @@ class ProjectionTest(ImportTest):
         points = [(-43.2105, -22.9519), (-43.1822, -22.9711)]
         self.assertSamePoints("rio.xyz", cs2cs("EPSG:4326", "EPSG:32723", points, True), None)
 
+    def test_a_track_across_the_antimeridian(self):
+        # Its longitudes' plain centre, 0, is on the far side of the globe from Fiji.
+        self.write("fiji.csv", "lat,lon\n-17.8,179.9\n-17.7,-179.9\n-16.5,179.5\n")
+        run = self.run_import("--to", "utm", "fiji.csv")
+        self.assertEqual(run.code, 0, run)
+        self.assertIn(b"UTM zone 60S (EPSG:32760): the zone of the points' centre, 179.8000 E, "
+                      b"17.1500 S\n", run.err)
+        points = [(179.9, -17.8), (-179.9, -17.7), (179.5, -16.5)]
+        self.assertSamePoints("fiji.xyz", cs2cs("EPSG:4326", "EPSG:32760", points, True), None)
+
     def test_state_plane_feet_to_utm_metres_and_back(self):
         self.fixture("stateplane_ft.csv")
         run = self.run_import("--from", "EPSG:2264", "--to", "EPSG:32617", "-o", "utm.xyz",
@@ -88,6 +98,17 @@ class ProjectionTest(ImportTest):
         self.assertEqual(run.code, 0, run)
         self.assertSamePoints("trk.xyz", cs2cs("EPSG:4326", "EPSG:25832", [(11.5, 48.1)], True),
                               None)
+        # A point PROJ cannot project, with PROJ's reason: the far side of the globe in a view
+        # of the near side.
+        self.write("far.csv", "lat,lon\n48.1,11.5\n-48.1,-168.5\n")
+        run = self.run_import("--to", "+proj=ortho +lat_0=48 +lon_0=11 +datum=WGS84", "far.csv")
+        self.assertEqual((run.code, run.out), (1, b""), run)
+        self.assertEqual(run.err,
+                         b"plottex-import: far.csv:3: Point outside of projection domain: "
+                         b"'-48.1,-168.5'\n"
+                         b"plottex-import: far.csv: 1 bad line; nothing written (--skip-bad "
+                         b"writes the good lines)\n")
+        self.assertNotIn("far.xyz", run.files)
 
     def test_a_zone_that_the_first_lines_would_get_wrong(self):
         # The first few thousand points lie in zone 32, the centre of all of them in zone 33.
