@@ -5,7 +5,8 @@ import shutil
 import subprocess
 import unittest
 
-from test_import import ImportTest, USAGE_HINT
+from harness import PINNED_ENV, skip_on_windows
+from test_import import ImportTest, USAGE_HINT, import_binary
 
 CS2CS = shutil.which("cs2cs", path="/usr/bin:/bin")
 
@@ -153,3 +154,17 @@ class ProjectionRefusalTest(ImportTest):
             run = self.run_import(*args)
             self.assertEqual((run.code, run.err, run.out), (code, err, b""), args)
             self.assertEqual(run.files, before, args)
+
+
+@skip_on_windows("PROJ is linked into plottex-import.exe")
+class ProjLoadingTest(ImportTest):
+    def test_only_a_run_that_projects_loads_proj(self):
+        # Loaded at every start, PROJ and the libraries it brings would triple the memory of a
+        # run without --to. The dynamic linker names each library it loads.
+        self.write("pts.csv", "E,N\n500000,5400000\n")
+        for args, loaded in [([], False), (["--from", "EPSG:32632", "--to", "EPSG:32633"], True)]:
+            proc = subprocess.run([import_binary(), "-q", "-o", "-", *args, "pts.csv"],
+                                  capture_output=True, cwd=self.dir, timeout=60,
+                                  env=dict(PINNED_ENV, LD_DEBUG="files"), start_new_session=True)
+            self.assertEqual(proc.returncode, 0, proc)
+            self.assertEqual(b"file=libproj.so" in proc.stderr, loaded, args)
