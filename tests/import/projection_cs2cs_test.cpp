@@ -44,7 +44,14 @@ const Case k_cases[] = {
      false,
      false,
      {{-45.0, -23.5, 0}, {-47.99, -0.05, 12}, {-42.1, -33.0, 0}}},
-    // A state plane in US survey feet to UTM in metres, and back.
+    // A state plane in US survey feet to UTM in metres of the same datum (a change of unit and
+    // projection alone), to WGS 84's UTM (through a datum change too), and back.
+    {"EPSG:2264",
+     "EPSG:26917",
+     false,
+     false,
+     false,
+     {{2000000, 700000, 250}, {1500000.5, 550000.25, 0}, {2900000, 900000, 0}}},
     {"EPSG:2264",
      "EPSG:32617",
      false,
