@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/sys.h"
 #include "support/failing_disk.h"
+#include "support/fake_sys.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,10 +40,9 @@ ssize_t disk_full(int fd, const void* data, size_t count) {
 TEST(ImportFile, AFullDiskLeavesNoFileBehind) {
   ScopedTempDir dir;
   dir.write("pts.csv", k_export);
-  SysCalls saved = sys;
+  SysGuard guard;
   sys.write = disk_full;
   FileResult result = import_file("pts.csv", ImportSettings(), nullptr);
-  sys = saved;
   EXPECT_EQ(result.status, ImportStatus::file_error);
   ASSERT_EQ(result.errors.size(), 1u);
   EXPECT_EQ(result.errors[0],

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sys.h"
+#include "support/fake_sys.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ ssize_t fake_read(int, void* buffer, size_t count) {
 }
 
 std::vector<std::string> lines_of(const std::string& input, size_t step) {
-  SysCalls saved = sys;
+  SysGuard guard;
   sys.read = fake_read;
   g_input = input;
   g_at = 0;
@@ -35,7 +36,6 @@ std::vector<std::string> lines_of(const std::string& input, size_t step) {
   std::vector<std::string> lines;
   std::string_view line;
   while (reader.next(line)) lines.emplace_back(line);
-  sys = saved;
   return lines;
 }
 
@@ -56,7 +56,7 @@ TEST(ImportLineReader, NoLineIsTooLong) {
 }
 
 TEST(ImportLineReader, AFailedReadIsKept) {
-  SysCalls saved = sys;
+  SysGuard guard;
   sys.read = [](int, void*, size_t) -> ssize_t {
     errno = EIO;
     return -1;
@@ -65,7 +65,6 @@ TEST(ImportLineReader, AFailedReadIsKept) {
   std::string_view line;
   EXPECT_FALSE(reader.next(line));
   EXPECT_EQ(reader.error(), EIO);
-  sys = saved;
 }
 
 }  // namespace
