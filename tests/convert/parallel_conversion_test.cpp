@@ -253,6 +253,56 @@ TEST(ParallelConversion, FullDiskReportedWhereTheBufferWriteMeetsIt) {
   }
 }
 
+// Under the quit policy a full disk and a refused line race for the end of the run: the
+// one-thread loop meets the full disk only when it writes out its buffer, so a refused line
+// before that write-out ends the run ("Exiting...", exit code 8) though the disk filled long
+// before, and one after it comes too late (the failed write, exit code 2). The workers, who
+// write each chunk at once, end the run the same way, to the record.
+TEST(ParallelConversion, RefusedLineAndFullDiskEndTheRunInTheOrderOfTheBufferWrite) {
+  // Records of 17 bytes each ("1234.500,56.250" and CR LF), so that the record before which
+  // the buffer is written out follows from the size of its first write.
+  auto points = [](int from, int to) {
+    std::string text;
+    for (int line = from; line < to; ++line) {
+      text += std::to_string(1000 + line % 9000) + ".5 " + std::to_string(10 + line % 90) + ".25\n";
+    }
+    return text;
+  };
+  const int k_lines = 40000;
+  const ParallelTuning one_thread{
+      .workers = 1, .chunk_bytes = 64 * 1024, .read_bytes = 64 * 1024, .min_input_bytes = 0};
+  ConversionSettings settings;  // the polyline, under the quit policy
+  std::string whole_writes = convert_in_child(points(0, k_lines), settings, one_thread, {}).writes;
+  long long first_write = std::stoll(whole_writes.substr(0, whole_writes.find(' ')));
+  ASSERT_EQ((first_write - 7) % 17, 0) << whole_writes;
+  int in_first_write = static_cast<int>((first_write - 7) / 17);  // records before the write-out
+  for (int records_before : {in_first_write - 1, in_first_write, in_first_write + 1}) {
+    std::string input = points(0, records_before) + "7\n" + points(records_before, k_lines);
+    for (off_t full : {off_t{0}, static_cast<off_t>(first_write - 1)}) {
+      for (size_t chunk_bytes : {size_t{97}, size_t{2000}, size_t{65536}}) {
+        Faults faults;
+        faults.disk_full_at = full;
+        const ParallelTuning workers{
+            .workers = 3, .chunk_bytes = chunk_bytes, .read_bytes = 4096, .min_input_bytes = 0};
+        Outcome expected = convert_in_child(input, settings, one_thread, faults);
+        Outcome parallel = convert_in_child(input, settings, workers, faults);
+        std::string what = "refused line after " + std::to_string(records_before) +
+                           " records (the buffer written out after " +
+                           std::to_string(in_first_write) + "), disk full at " +
+                           std::to_string(full) + ", chunks of " + std::to_string(chunk_bytes);
+        bool refused_first = records_before <= in_first_write;
+        EXPECT_EQ(expected.exit_code, refused_first ? 8 : 2) << what;
+        EXPECT_EQ(expected.console.find("'7': Exiting...") != std::string::npos, refused_first)
+            << what << ": " << expected.console;
+        EXPECT_EQ(parallel.exit_code, expected.exit_code) << what;
+        EXPECT_EQ(first_difference(parallel.console, expected.console), "the same") << what;
+        EXPECT_EQ(first_difference(parallel.script, expected.script), "the same") << what;
+        EXPECT_LE(expected.script.size(), static_cast<size_t>(full)) << what;
+      }
+    }
+  }
+}
+
 // The threads of this process, or -1 where the system does not tell them.
 int thread_count() {
   std::error_code error;
