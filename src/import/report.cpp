@@ -92,6 +92,11 @@ std::string file_report(const std::string& name, const Layout& layout, const Tal
   if (on_disk && tally.points > 0) {
     text += std::string("  ") + (dry_run ? "then: " : "next: ") +
             plottex_command(outputs, tally.has_z) + "\n";
+    // Only a name given with -o can hold one: default names have '_' for it.
+    if (outputs[0].name.find('-') != std::string::npos) {
+      text += "  note: plottex reads every '-' of an argument as '/': give it " + outputs[0].name +
+              " under a name without '-'\n";
+    }
   }
   return text;
 }

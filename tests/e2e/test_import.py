@@ -229,6 +229,12 @@ class StreamsAndModesTest(ImportTest):
         self.assertEqual(sorted(run.files), ["pts.csv"])
         self.assertIn(b"pts.csv (dry run: nothing written)\n", run.err)
         self.assertIn(b"2 points to write", run.err)
+        # A name that is taken fails the dry run as it would fail the run.
+        self.write("pts.xyz", "keep")
+        run = self.run_import("-n", "pts.csv")
+        self.assertEqual((run.code, run.err), (3, b"plottex-import: pts.csv: pts.xyz: file exists; "
+                                                  b"will not overwrite it\n"), run)
+        self.assertEqual(run.files["pts.xyz"], b"keep")
 
     def test_output_name_and_exact_numbers(self):
         self.write("my-pts.txt", "0.1 1e-7 123456789012.3456\n")
