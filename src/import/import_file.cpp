@@ -199,13 +199,18 @@ void FileImport::finish() {
     std::string more = tally_.bad > static_cast<long long>(bad_lines_.size())
                            ? " (the first " + std::to_string(bad_lines_.size()) + " shown)"
                            : "";
+    // Standard output cannot take back what went out before the first bad line.
+    std::string written = outputs_->partly_sent() ? message(MessageId::stdout_partial)
+                                                  : std::string("nothing written");
     fail(ImportStatus::refused, std::to_string(tally_.bad) +
                                     (tally_.bad == 1 ? " bad line" : " bad lines") + more + "; " +
-                                    message(MessageId::skip_bad_hint));
+                                    written + " (" + message(MessageId::skip_bad_hint) + ")");
   } else if (tally_.points == 0) {
     fail(ImportStatus::refused, "no points; nothing written");
   } else if (!late_refusal.empty()) {
-    fail(ImportStatus::refused, late_refusal + "; nothing written");
+    fail(ImportStatus::refused,
+         late_refusal + "; " +
+             (outputs_->partly_sent() ? message(MessageId::stdout_some) : "nothing written"));
   } else {
     result_.report = file_report(shown_, layout_, tally_, outputs, settings_.dry_run,
                                  transform_ ? transform_->describe() : std::string());

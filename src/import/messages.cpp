@@ -9,9 +9,11 @@ constexpr const char* k_messages[] = {
      "project the points into the drawing's grid: --to utm (the UTM zone of their centre) or "
      "--to the grid's code, such as --to EPSG:25832"),
     // skip_bad_hint
-    "nothing written (--skip-bad writes the good lines)",
+    "--skip-bad writes the good lines",
     // stdout_partial
-    "the lines before it are on standard output",
+    "standard output holds only points from before the first bad line",
+    // stdout_some
+    "standard output holds some of the points",
     // from_needed
     ("--to needs --from for grid coordinates: name the system the file's x and y are in, such "
      "as --from EPSG:2264"),

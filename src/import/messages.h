@@ -6,6 +6,7 @@ enum class MessageId {
   degrees_refused,
   skip_bad_hint,
   stdout_partial,
+  stdout_some,
   from_needed,
   degrees_target
 };

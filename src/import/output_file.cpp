@@ -65,6 +65,7 @@ int OutputFile::open(const std::string& target, size_t buffer_size) {
   error_ = 0;
   used_ = 0;
   unsynced_ = 0;
+  sent_ = 0;
   buffer_.resize(buffer_size);
   if (target == "-") {
     fd_ = k_standard_output;
@@ -80,7 +81,10 @@ int OutputFile::open(const std::string& target, size_t buffer_size) {
 }
 
 void OutputFile::flush() {
-  if (used_ > 0 && error_ == 0 && write_all(fd_, buffer_.data(), used_) != 0) error_ = errno;
+  if (used_ > 0 && error_ == 0) {
+    sent_ += static_cast<long long>(used_);
+    if (write_all(fd_, buffer_.data(), used_) != 0) error_ = errno;
+  }
   unsynced_ += static_cast<long long>(used_);
   used_ = 0;
   // A big file goes to the disk while it is written, so that the sync at its end is short.
@@ -93,7 +97,10 @@ void OutputFile::flush() {
 void OutputFile::write(std::string_view bytes) {
   if (bytes.size() > buffer_.size() - used_) flush();
   if (bytes.size() > buffer_.size()) {
-    if (error_ == 0 && write_all(fd_, bytes.data(), bytes.size()) != 0) error_ = errno;
+    if (error_ == 0) {
+      sent_ += static_cast<long long>(bytes.size());
+      if (write_all(fd_, bytes.data(), bytes.size()) != 0) error_ = errno;
+    }
     return;
   }
   std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());

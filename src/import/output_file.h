@@ -41,6 +41,9 @@ class OutputFile {
 
   const std::string& target() const { return target_; }
 
+  /// True when bytes went out to standard output: a discard cannot take them back.
+  bool sent_out() const { return target_ == "-" && sent_ > 0; }
+
  private:
   void flush();
 
@@ -51,4 +54,5 @@ class OutputFile {
   std::vector<char> buffer_;
   size_t used_ = 0;
   long long unsynced_ = 0;  // bytes written since the disk was last asked to take them
+  long long sent_ = 0;      // bytes handed to write_all
 };

@@ -33,13 +33,18 @@ Outputs::Entry& Outputs::entry_for(std::string_view code) {
 
 OutputFile* Outputs::file_for(std::string_view code, int& error, std::string& failed_name) {
   Entry& entry = entry_for(code);
-  if (dry_run_ || entry.file) {
+  if (entry.file || (dry_run_ && entry.summary.points > 0)) {
     ++entry.summary.points;
     return entry.file.get();
   }
   failed_name = entry.summary.name;
+  // A dry run finds a name taken as the run would.
   if (entry.summary.name != "-" && name_taken(entry.summary.name)) {
     error = EEXIST;
+    return nullptr;
+  }
+  if (dry_run_) {
+    ++entry.summary.points;
     return nullptr;
   }
   auto file = std::make_unique<OutputFile>();
@@ -67,6 +72,13 @@ void Outputs::discard() {
   for (auto& [code, entry] : entries_) {
     if (entry.file) entry.file->discard();
   }
+}
+
+bool Outputs::partly_sent() const {
+  for (const Entry* entry : order_) {
+    if (entry->file && entry->file->sent_out()) return true;
+  }
+  return false;
 }
 
 std::vector<OutputSummary> Outputs::summaries() const {

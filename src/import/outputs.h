@@ -19,7 +19,7 @@ class Outputs {
 
   /// The file for a point of code (ignored without split), opened on its first point, and the
   /// point counted; nullptr in a dry run. On a failure returns nullptr and sets error (the
-  /// errno value, EEXIST for a name that is taken) and failed_name.
+  /// errno value, EEXIST for a name that is taken, in a dry run too) and failed_name.
   OutputFile* file_for(std::string_view code, int& error, std::string& failed_name);
 
   /// Finishes every file. Returns 0, or the errno value of the first that failed, with its name
@@ -31,6 +31,10 @@ class Outputs {
 
   /// The files in the order of their first points, with their counts.
   std::vector<OutputSummary> summaries() const;
+
+  /// True when a refused input's points went out in part: to standard output, which cannot be
+  /// taken back.
+  bool partly_sent() const;
 
   /// The number of codes seen.
   size_t codes() const { return order_.size(); }

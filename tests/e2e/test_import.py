@@ -222,6 +222,26 @@ class StreamsAndModesTest(ImportTest):
         run = self.run_import("-q", "-", stdin=b"E;N\n1,5;2,25\n")
         self.assertEqual((run.code, run.out, run.err), (0, b"1.5,2.25\n", b""), run)
 
+    def test_bad_line_after_points_went_to_standard_output(self):
+        # What went out cannot be taken back: the message says so, and it is whole lines.
+        for lines, said in ((3, b"nothing written"),
+                            (40000, b"standard output holds only points from before the first "
+                                    b"bad line")):
+            self.write("late.csv", "E,N\n" + "".join("%d.125,%d.5\n" % (i, i)
+                                                     for i in range(lines)) + "bad,line\n")
+            run = self.run_import("-o", "-", "late.csv")
+            self.assertEqual(run.code, 1, run)
+            self.assertTrue(run.err.endswith(b"plottex-import: late.csv: 1 bad line; " + said +
+                                             b" (--skip-bad writes the good lines)\n"), run.err)
+            if lines == 3:
+                self.assertEqual(run.out, b"")
+            else:
+                self.assertGreater(len(run.out), 0)
+                self.assertTrue(run.out.endswith(b"\n"))
+                kept = run.out.count(b"\n")
+                self.assertEqual(run.out, "".join("%d.125,%d.5\n" % (i, i)
+                                                  for i in range(kept)).encode())
+
     def test_dry_run_writes_nothing(self):
         self.write("pts.csv", "1,2,3\n4,5,6\n")
         run = self.run_import("--dry-run", "pts.csv")
@@ -244,6 +264,12 @@ class StreamsAndModesTest(ImportTest):
         # plottex reads the exponent and the long number as they were meant.
         self.assertEqual(self.script_points("my_pts.xyz", True),
                          [("0.100", "0.000", "123456789012.346")])
+        # A name given with a '-' is kept, and the report says that plottex cannot take it.
+        run = self.run_import("-o", "pts-2.xyz", "my-pts.txt")
+        self.assertEqual(run.code, 0, run)
+        self.assertIn(b"  next: plottex -3 pts-2.xyz\n  note: plottex reads every '-' of an "
+                      b"argument as '/': give it pts-2.xyz under a name without '-'\n", run.err)
+        self.assertNotIn(b"note:", self.run_import("-o", "pts_3.xyz", "my-pts.txt").err)
 
     def test_split_by_code_for_blocks(self):
         self.write("topo0.csv", "Pt,N,E,Z,Code\n1,7250.125,5012.25,101.5,MH\n"
