@@ -18,6 +18,7 @@ constexpr NamedRole k_header_names[] = {
     {"rechtswert", Role::east},
     {"est", Role::east},
     {"este", Role::east},
+    {"ost", Role::east},
     {"y", Role::north},
     {"n", Role::north},
     {"north", Role::north},

@@ -28,12 +28,39 @@ char forced_delimiter(Delimiter delimiter) {
   return '\0';
 }
 
+// True for a line whose commas are decimal marks between blanks ("500100,412 5600200,118"):
+// cut at the commas it has a field of blank-separated parts, and cut at blanks it begins with
+// two numbers or more that have a decimal comma, one of them between digits.
+bool commas_mark_decimals(std::string_view line) {
+  std::vector<Field> fields;
+  split_fields(line, ',', k_all_fields, fields);
+  if (std::none_of(fields.begin(), fields.end(), [](const Field& field) {
+        return field.text.find_first_of(" \t") != std::string_view::npos;
+      })) {
+    return false;
+  }
+  split_fields(line, k_blanks, k_all_fields, fields);
+  size_t numbers = 0;
+  bool inner_comma = false;
+  for (const Field& field : fields) {
+    double value = 0;
+    if (!read_coordinate(field.text, true, value)) break;
+    ++numbers;
+    size_t comma = field.text.find(',');
+    inner_comma = inner_comma || (comma != std::string_view::npos && comma + 1 < field.text.size());
+  }
+  return numbers >= 2 && inner_comma;
+}
+
 // The share of lines that hold the delimiter, and of those whose count of fields is the most
-// common one.
+// common one. Commas that are the decimal marks of a file separated by blanks are none.
 char find_delimiter(const std::vector<SampleLine>& lines) {
+  size_t decimal_commas = 0;
+  for (const SampleLine& line : lines) decimal_commas += commas_mark_decimals(line.text);
   char best = k_blanks;
   double best_consistency = 0;
   for (char candidate : k_candidates) {
+    if (candidate == ',' && decimal_commas * 10 >= lines.size() * 9) continue;
     std::map<size_t, size_t> counts;
     size_t present = 0;
     for (const SampleLine& line : lines) {

@@ -78,6 +78,27 @@ TEST(ImportLayout, FoundFromTheFirstLines) {
        false,
        true,
        "E,N,Z,-"},
+      // Decimal commas between blanks are no delimiter, with a header or a point number too;
+      // commas with blanks after them are.
+      {{"500100,412 5600200,118 401,2", "500101,5 5600201,25 13,5"},
+       "",
+       k_blanks,
+       true,
+       false,
+       "E,N,Z"},
+      {{"Ost Nord H\xC3\xB6he", "3500100,5  5600200,25 405,1", "3500101,5 5600201,25 405"},
+       "",
+       k_blanks,
+       true,
+       true,
+       "E,N,Z"},
+      {{"1 500100,412 5600200,118 401,2 MH top", "2 500101,5 5600201,25 13,5 TREE"},
+       "PNEZD",
+       k_blanks,
+       true,
+       false,
+       "P,N,E,Z,D"},
+      {{"1, 2, 3", "4.5, 5.5, 6.5"}, "", ',', false, false, "E,N,Z"},
   };
   for (const Case& c : cases) {
     ImportSettings settings;
