@@ -32,7 +32,7 @@ Outputs::Entry& Outputs::entry_for(std::string_view code) {
 }
 
 OutputFile* Outputs::file_for(std::string_view code, int& error, std::string& failed_name) {
-  Entry& entry = entry_for(code);
+  Entry& entry = entry_for(split_ ? split_code(code) : code);
   if (entry.file || (dry_run_ && entry.summary.points > 0)) {
     ++entry.summary.points;
     return entry.file.get();

@@ -17,9 +17,10 @@ class Outputs {
   /// One file, target. With split_base (the input's base name) set, one a code instead.
   Outputs(std::string target, const std::string& split_base, bool latin1, bool dry_run);
 
-  /// The file for a point of code (ignored without split), opened on its first point, and the
-  /// point counted; nullptr in a dry run. On a failure returns nullptr and sets error (the
-  /// errno value, EEXIST for a name that is taken, in a dry run too) and failed_name.
+  /// The file for a point of code (ignored without split, its first word with split), opened
+  /// on its first point, and the point counted; nullptr in a dry run. On a failure returns
+  /// nullptr and sets error (the errno value, EEXIST for a name that is taken, in a dry run
+  /// too) and failed_name.
   OutputFile* file_for(std::string_view code, int& error, std::string& failed_name);
 
   /// Finishes every file. Returns 0, or the errno value of the first that failed, with its name

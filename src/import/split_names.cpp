@@ -9,6 +9,13 @@ constexpr size_t k_base_length = 8;  // what plottex keeps of a base name
 
 }  // namespace
 
+std::string_view split_code(std::string_view code_column) {
+  size_t start = code_column.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  code_column.remove_prefix(start);
+  return code_column.substr(0, code_column.find_first_of(" \t"));
+}
+
 std::string safe_name_part(std::string_view text) {
   std::string out;
   for (char c : text) {

@@ -23,6 +23,10 @@ class SplitNames {
   std::set<std::string> taken_;
 };
 
+/// The code that --split-by files a point under: the first word of its code column, since a
+/// description begins with the field code ("MH top of cover" is a point of the code MH).
+std::string_view split_code(std::string_view code_column);
+
 /// The characters of text that plottex keeps in a script name (ASCII letters, in upper case,
 /// and digits), any run of others as one '_', none at either end.
 std::string safe_name_part(std::string_view text);

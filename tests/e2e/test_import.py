@@ -272,7 +272,8 @@ class StreamsAndModesTest(ImportTest):
         self.assertNotIn(b"note:", self.run_import("-o", "pts_3.xyz", "my-pts.txt").err)
 
     def test_split_by_code_for_blocks(self):
-        self.write("topo0.csv", "Pt,N,E,Z,Code\n1,7250.125,5012.25,101.5,MH\n"
+        # A description's first word is its code: "MH top of cover" is a manhole.
+        self.write("topo0.csv", "Pt,N,E,Z,Code\n1,7250.125,5012.25,101.5,MH top of cover\n"
                                 "2,7262.48,5030,101.92,TREE\n3,7241.66,5061.3,101.87,MH\n"
                                 "4,7224.9,5049.125,101.12,fence-post\n")
         run = self.run_import("--split-by", "code", "topo0.csv")

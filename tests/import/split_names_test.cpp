@@ -21,6 +21,13 @@ TEST(ImportSplitNames, BaseAndCodeInEightCharacters) {
             "SUR_K_CH.xyz");
 }
 
+TEST(ImportSplitNames, TheCodeIsTheFirstWord) {
+  EXPECT_EQ(split_code("MH top of cover"), "MH");
+  EXPECT_EQ(split_code("  TREE\toak 0.4"), "TREE");
+  EXPECT_EQ(split_code("fence-post"), "fence-post");
+  EXPECT_EQ(split_code(" \t "), "");
+}
+
 TEST(ImportSplitNames, CodesThatLookAlikeGetNamesOfTheirOwn) {
   SplitNames names("site");
   std::set<std::string> seen;
