@@ -166,6 +166,8 @@ OptionsResult parse_options(const std::vector<std::string>& args) {
         if (i + 1 >= args.size()) return usage_error("option '" + given + "' needs a value");
         value = args[++i];
       }
+      // An empty value (-o "$unset") would silently mean the default.
+      if (spec->takes_value && value.empty()) return usage_error("option '" + given + "' is empty");
       if (!apply(*spec, value, result)) return usage_error(result.error);
       continue;
     }
@@ -184,6 +186,7 @@ OptionsResult parse_options(const std::vector<std::string>& args) {
           return usage_error("option '" + given + "' needs a value");
         }
         at = arg.size();
+        if (value.empty()) return usage_error("option '" + given + "' is empty");
       }
       if (!apply(*spec, value, result)) return usage_error(result.error);
     }

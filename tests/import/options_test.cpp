@@ -49,6 +49,9 @@ TEST(ImportOptions, FaultsAreNamed) {
       {{"a", "-o"}, "option '-o' needs a value"},
       {{"a", "--columns"}, "option '--columns' needs a value"},
       {{"--quiet=yes"}, "option '--quiet' takes no value"},
+      {{"-o", "", "a"}, "option '-o' is empty"},
+      {{"--split-by=", "a"}, "option '--split-by' is empty"},
+      {{"a", "--to", ""}, "option '--to' is empty"},
       {{"-d", "pipe"}, "bad delimiter 'pipe': comma, semicolon, tab or blank"},
   };
   for (const Case& c : cases) {
