@@ -84,8 +84,15 @@ class Prefix:
         shutil.rmtree(self.path, ignore_errors=True)
 
     def wine(self, *args, check=True):
-        proc = subprocess.run(["wine", *args], env=self.env, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=180, start_new_session=True)
+        # The output goes to files, not pipes: a wine process started on the way (the desktop's
+        # explorer.exe, started by whichever program first needs it) inherits the handles and
+        # outlives the run, and would hold a pipe open until the timeout.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            proc = subprocess.run(["wine", *args], env=self.env, stdin=subprocess.DEVNULL,
+                                  stdout=out, stderr=err, timeout=180, start_new_session=True)
+            out.seek(0)
+            err.seek(0)
+            proc.stdout, proc.stderr = out.read(), err.read()
         if check and proc.returncode != 0:
             raise AssertionError(f"wine {' '.join(args)}: exit {proc.returncode}\n{proc}")
         return proc

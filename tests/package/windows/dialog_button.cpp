@@ -77,9 +77,12 @@ int main(int argc, char** argv) {
   Search search;
   search.title = widened(argv[1]);
   search.button_text = widened(argv[2]);
-  int tenths = (argc == 4 ? std::atoi(argv[3]) : 60) * 10;
-  for (int waited = 0; search.dialog == nullptr; ++waited) {
-    if (waited == tenths) return 1;
+  // A deadline of the clock, not a count of rounds: a round waits for every window's answer,
+  // up to 5 seconds for a busy one.
+  ULONGLONG seconds = static_cast<ULONGLONG>(argc == 4 ? std::atoi(argv[3]) : 60);
+  ULONGLONG deadline = GetTickCount64() + seconds * 1000;
+  while (search.dialog == nullptr) {
+    if (GetTickCount64() >= deadline) return 1;
     Sleep(100);
     EnumWindows(visit_window, reinterpret_cast<LPARAM>(&search));
   }
