@@ -1,7 +1,8 @@
 """The Windows package: the zip that cpack makes in the Windows build holds the programs, the
 README, the licence, the manual pages as text and the examples, every text file with CR LF line
-ends and the manual pages in a form that `type` and Notepad show right; unpacked, its
-plottex.exe converts every example under wine exactly as the kept scripts say; every program
+ends and the manual pages in a form that `type` and Notepad show right; unpacked into a folder
+whose name goes beyond ASCII and the ANSI code page, its plottex.exe converts every example under
+wine exactly as the kept scripts say and its plottex-import.exe finds proj.db; every program
 imports only system DLLs and carries a version resource and its manifest.
 
 Usage: windows_zip_test.py CPACK BUILD_DIR SOURCE_DIR OBJDUMP WINDRES
@@ -30,7 +31,9 @@ EXAMPLES = [(["survey.txt"], "SURVEY.SCR", "survey.scr"),
 class WindowsZipTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.work = tempfile.mkdtemp(prefix="plottex_zip_")
+        # Unpacked where a user's folder may well be named beyond ASCII: the programs take
+        # their arguments and find proj.db beside them through Windows' UTF-16 calls.
+        cls.work = tempfile.mkdtemp(prefix="plottex_zip_J\u00fcrgen_\u6d4b\u91cf_")
         subprocess.run([CPACK, "-G", "ZIP", "-B", cls.work], cwd=BUILD_DIR, check=True,
                        capture_output=True)
         cls.zip_path = os.path.join(cls.work, NAME + ".zip")
