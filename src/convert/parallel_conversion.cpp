@@ -290,8 +290,9 @@ class MaximaJob : public ChunkJob {
   }
 
   void work(const Chunk& chunk, int /*worker*/, int slot) override {
-    Maxima& maxima = slots_[static_cast<size_t>(slot)];
-    maxima.found = false;
+    // Kept in locals and stored once: neighbouring slots share a cache line, which workers
+    // storing into them at every point would pass back and forth.
+    Maxima maxima;
     double point[3] = {0, 0, 0};
     for (size_t at = 0; at < chunk.length;) {
       std::string_view piece = piece_at(chunk, at);
@@ -300,6 +301,7 @@ class MaximaJob : public ChunkJob {
         keep_maxima(maxima.found, maxima.values, point, three_d_);
       }
     }
+    slots_[static_cast<size_t>(slot)] = maxima;
   }
 
   void commit(int slot) override {
