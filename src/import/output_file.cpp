@@ -44,16 +44,6 @@ void unguard(const std::string& path) {
   }
 }
 
-// A new file beside target, named after it, that no other file or link holds.
-int create_temporary(const std::string& target, std::string& path) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    path = target + "." + std::to_string(process_number()) + "." + std::to_string(attempt) + ".tmp";
-    int fd = create_new_file(path);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 }  // namespace
 
 OutputFile::~OutputFile() {

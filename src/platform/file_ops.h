@@ -24,6 +24,10 @@ int remove_file(const char* path);
 /// A number that no other running process has, for temporary names.
 long process_number();
 
+/// Creates a new file beside target, named after it (TARGET.PROCESS.N.tmp), that no other file
+/// or link holds, and puts its name in path. Returns the descriptor, or -1 with errno set.
+int create_temporary(const std::string& target, std::string& path);
+
 /// Makes handler run when the run is ended from outside (Ctrl-C, a termination request, a
 /// hang-up). The handler ends the run itself, with end_interrupted_run.
 void on_interruption(void (*handler)(int));

@@ -70,16 +70,6 @@ void drop_temporary() {
   g_temporary[0] = '\0';
 }
 
-// A new file beside target, named after it, that no other file or link holds.
-int create_temporary(const std::string& target, std::string& path) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    path = target + "." + std::to_string(process_number()) + "." + std::to_string(attempt) + ".tmp";
-    int fd = create_new_file(path);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 bool read_width(const char* text, int& width) {
   const char* end = text + std::strlen(text);
   auto [stop, error] = std::from_chars(text, end, width);
