@@ -51,16 +51,10 @@ int InputLines::read_sample() {
   return reader_->error();
 }
 
-bool InputLines::next(InputLine& line) {
-  if (!ahead_.empty()) {
-    current_ = std::move(ahead_.front());
-    ahead_.pop_front();
-    line = {++number_, current_};
-    return true;
-  }
-  std::string_view text;
-  if (!reader_->next(text)) return false;
-  line = {++number_, text};
+bool InputLines::next_ahead(InputLine& line) {
+  current_ = std::move(ahead_.front());
+  ahead_.pop_front();
+  line = {++number_, current_};
   return true;
 }
 

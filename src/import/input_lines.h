@@ -40,7 +40,13 @@ class InputLines {
   bool utf16() const { return utf16_; }
 
   /// The next line, valid until the next call; false at the end or on a read error.
-  bool next(InputLine& line);
+  bool next(InputLine& line) {
+    if (!ahead_.empty()) return next_ahead(line);
+    std::string_view text;
+    if (!reader_->next(text)) return false;
+    line = {++number_, text};
+    return true;
+  }
 
   int error() const { return reader_ ? reader_->error() : 0; }
   long long bytes_read() const { return reader_ ? reader_->bytes_read() : 0; }
@@ -50,6 +56,8 @@ class InputLines {
   bool progress_due();
 
  private:
+  bool next_ahead(InputLine& line);  // the next of the lines read ahead
+
   int fd_ = -1;
   bool owned_ = false;
   std::unique_ptr<LineReader> reader_;

@@ -46,8 +46,7 @@ void LineReader::skip(size_t count) {
   begin_ += std::min(count, end_ - begin_);
 }
 
-bool LineReader::next(std::string_view& line) {
-  size_t searched = 0;  // bytes after begin_ known to hold no line end
+bool LineReader::next_line(std::string_view& line, size_t searched) {
   for (;;) {
     if (skip_line_feed_ && begin_ < end_) {
       if (buffer_[begin_] == '\n') ++begin_;

@@ -2,6 +2,7 @@
 // The lines of an input, read in large blocks: LF, CR LF and CR all end a line, and a line may be
 // of any length (the block grows to hold it). Memory stays that of the longest line.
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,21 @@ class LineReader {
 
   /// The next line without its end, valid until the next call. False at the end of the input
   /// or on a read error (then error() is the errno value).
-  bool next(std::string_view& line);
+  bool next(std::string_view& line) {
+    // The usual line, inline: an LF ends it, before any CR and within what is held.
+    if (!skip_line_feed_ && carriage_return_ >= begin_ && returns_searched_to_ == end_) {
+      const char* start = buffer_.data() + begin_;
+      size_t before_cr = carriage_return_ - begin_;
+      const void* lf = std::memchr(start, '\n', before_cr);
+      if (lf) {
+        line = {start, static_cast<size_t>(static_cast<const char*>(lf) - start)};
+        begin_ += line.size() + 1;
+        return true;
+      }
+      return next_line(line, before_cr);
+    }
+    return next_line(line, 0);
+  }
 
   /// The errno value of a failed read, or 0.
   int error() const { return error_; }
@@ -29,6 +44,8 @@ class LineReader {
 
  private:
   bool fill();  // reads more behind what is held; false at the end or on an error
+  // next() for every other case; searched bytes after begin_ are known to hold no LF.
+  bool next_line(std::string_view& line, size_t searched);
 
   int fd_;
   std::vector<char> buffer_;

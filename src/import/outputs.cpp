@@ -31,7 +31,7 @@ Outputs::Entry& Outputs::entry_for(std::string_view code) {
   return entry;
 }
 
-OutputFile* Outputs::file_for(std::string_view code, int& error, std::string& failed_name) {
+OutputFile* Outputs::find_file(std::string_view code, int& error, std::string& failed_name) {
   Entry& entry = entry_for(split_ ? split_code(code) : code);
   if (entry.file || (dry_run_ && entry.summary.points > 0)) {
     ++entry.summary.points;
@@ -51,6 +51,7 @@ OutputFile* Outputs::file_for(std::string_view code, int& error, std::string& fa
   error = file->open(entry.summary.name, split_ ? k_split_buffer : k_single_buffer);
   if (error != 0) return nullptr;
   entry.file = std::move(file);
+  if (!split_) single_ = &entry;
   ++entry.summary.points;
   return entry.file.get();
 }

@@ -21,7 +21,14 @@ class Outputs {
   /// on its first point, and the point counted; nullptr in a dry run. On a failure returns
   /// nullptr and sets error (the errno value, EEXIST for a name that is taken, in a dry run
   /// too) and failed_name.
-  OutputFile* file_for(std::string_view code, int& error, std::string& failed_name);
+  OutputFile* file_for(std::string_view code, int& error, std::string& failed_name) {
+    // The one file of an input, once open, without a lookup: this runs for every point.
+    if (single_) {
+      ++single_->summary.points;
+      return single_->file.get();
+    }
+    return find_file(code, error, failed_name);
+  }
 
   /// Finishes every file. Returns 0, or the errno value of the first that failed, with its name
   /// in failed_name; the others are finished all the same.
@@ -46,6 +53,7 @@ class Outputs {
     std::unique_ptr<OutputFile> file;
   };
   Entry& entry_for(std::string_view code);
+  OutputFile* find_file(std::string_view code, int& error, std::string& failed_name);
 
   std::string target_;
   bool split_;
@@ -54,4 +62,5 @@ class Outputs {
   SplitNames names_;
   std::map<std::string, Entry, std::less<>> entries_;  // by the code's bytes
   std::vector<Entry*> order_;
+  Entry* single_ = nullptr;  // without split, the entry once its file is open
 };

@@ -10,6 +10,7 @@
 
 #include "platform/sys.h"
 #include "support/fake_sys.h"
+#include "support/seeded_random.h"
 
 namespace {
 
@@ -45,6 +46,32 @@ TEST(ImportLineReader, EveryLineEndAndTheirEdges) {
   for (size_t step : {1, 2, 3, 1000}) EXPECT_EQ(lines_of(input, step), expected) << step;
   EXPECT_EQ(lines_of("x\r", 1), std::vector<std::string>{"x"});
   EXPECT_EQ(lines_of("", 1), std::vector<std::string>{});
+}
+
+// Many blocks of lines of every length with every line end, read in pieces of odd sizes, so that
+// line ends and CR LF pairs fall on the edges of the blocks and of the reads.
+TEST(ImportLineReader, LinesAcrossManyBlocks) {
+  SeededRandom random{21};
+  std::string input;
+  const char* const ends[] = {"\n", "\n", "\n", "\r\n", "\r"};
+  while (input.size() < 3 * 1024 * 1024) {
+    std::string line(random.below(4) == 0 ? random.below(300) : random.below(40), 'x');
+    for (char& c : line) c = static_cast<char>('0' + random.below(10));
+    input += line + ends[random.below(std::size(ends))];
+  }
+  // The lines a byte at a time: a CR, an LF or a CR LF ends each.
+  std::vector<std::string> expected;
+  std::string line;
+  for (size_t i = 0; i < input.size(); ++i) {
+    if (input[i] != '\r' && input[i] != '\n') {
+      line += input[i];
+      continue;
+    }
+    if (input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n') ++i;
+    expected.push_back(line);
+    line.clear();
+  }
+  for (size_t step : {4093, 65537, 1 << 20}) EXPECT_EQ(lines_of(input, step), expected) << step;
 }
 
 TEST(ImportLineReader, NoLineIsTooLong) {
