@@ -8,10 +8,12 @@
 # for 1 MB and 1 GB exports. Builds what it needs from this checkout first.
 #
 #   bench/import_compare.sh [--lines N] [--runs N] [--core N] [--dir DIR] [--quick]
+#                           [--before PLOTTEX_IMPORT]
 #   bench/import_compare.sh --check PLOTTEX_IMPORT   (the one-liner writes the same bytes)
 #
-# --quick skips the 1 GB memory check. The generated files stay in DIR (default: a folder in
-# the system's temporary directory) for the next run.
+# --quick skips the 1 GB memory check; --before races another build of plottex-import on the
+# plain file in the same run, for a paired comparison. The generated files stay in DIR
+# (default: a folder in the system's temporary directory) for the next run.
 set -euo pipefail
 
 # plottex shows its screens only on a console: run detached from any, as a batch job does.
@@ -48,6 +50,7 @@ runs=5
 core=1
 work="${TMPDIR:-/tmp}/plottex_import_bench"
 quick=0
+before=""
 while (($#)); do
   case "$1" in
     --lines) lines=$2; shift 2 ;;
@@ -55,7 +58,8 @@ while (($#)); do
     --core) core=$2; shift 2 ;;
     --dir) work=$2; shift 2 ;;
     --quick) quick=1; shift ;;
-    *) sed -n '2,13p' "$0"; exit 2 ;;
+    --before) before=$(realpath "$2"); shift 2 ;;
+    *) sed -n '2,15p' "$0"; exit 2 ;;
   esac
 done
 for tool in hyperfine /usr/bin/time mawk taskset cmake; do
@@ -81,6 +85,8 @@ bytes=$(stat -c %s EXPORT.CSV)
 
 pin="taskset -c $core"
 clean='rm -f EXPORT.xyz AWK.XYZ PLAIN.xyz PLAIN.SCR'
+extra=()
+[[ -z $before ]] || extra=("$pin $before -q PLAIN.TXT")
 $clean
 $import -q EXPORT.CSV
 mawk -F, "$one_liner" EXPORT.CSV >AWK.XYZ
@@ -95,7 +101,8 @@ echo "== $lines lines, $bytes bytes, one core" >&2
 printf "mawk -F, '%s' EXPORT.CSV >AWK.XYZ\n" "$one_liner" >one_liner.sh
 hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "$clean" \
   --export-csv import.csv "$pin $import -q EXPORT.CSV" "$pin sh one_liner.sh" \
-  "$pin $import -q PLAIN.TXT" "$pin $plottex PLAIN.TXT" "$pin $plottex -3 -n PLAIN.TXT" >&2
+  "$pin $import -q PLAIN.TXT" "$pin $plottex PLAIN.TXT" "$pin $plottex -3 -n PLAIN.TXT" \
+  "${extra[@]}" >&2
 t_import=$(median import.csv 0)
 t_awk=$(median import.csv 1)
 t_plain=$(median import.csv 2)
@@ -122,6 +129,10 @@ printf '| the awk one-liner, the export | %.3f s | plottex-import %s x as fast |
 printf '| plottex-import, the plain x,y,z file | %.3f s | |\n' "$t_plain"
 printf '| plottex, the plain file, 2-D polyline | %.3f s | plottex-import takes %s x its time |\n' "$t_plottex" "$(ratio "$t_plain" "$t_plottex")"
 printf '| plottex -3 -n, the plain file, 3-D nodes | %.3f s | plottex-import takes %s x its time |\n' "$t_plottex3" "$(ratio "$t_plain" "$t_plottex3")"
+if [[ -n $before ]]; then
+  t_before=$(median import.csv 5)
+  printf '| the build before, the plain file | %.3f s | plottex-import takes %s x its time |\n' "$t_before" "$(ratio "$t_plain" "$t_before")"
+fi
 printf '\npeak resident memory of plottex-import: %s MiB for 1 MB' "$m_small"
 [[ -n $m_big ]] && printf ', %s MiB for 1 GB' "$m_big"
 printf '\n'
