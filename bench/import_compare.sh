@@ -85,8 +85,11 @@ bytes=$(stat -c %s EXPORT.CSV)
 
 pin="taskset -c $core"
 clean='rm -f EXPORT.xyz AWK.XYZ PLAIN.xyz PLAIN.SCR'
-extra=()
-[[ -z $before ]] || extra=("$pin $before -q PLAIN.TXT")
+# The build before, when given, runs next to this one's run on the same file, so that a machine
+# whose speed drifts moves both alike.
+commands=("$pin $import -q EXPORT.CSV" "$pin sh one_liner.sh" "$pin $import -q PLAIN.TXT")
+[[ -z $before ]] || commands+=("$pin $before -q PLAIN.TXT")
+commands+=("$pin $plottex PLAIN.TXT" "$pin $plottex -3 -n PLAIN.TXT")
 $clean
 $import -q EXPORT.CSV
 mawk -F, "$one_liner" EXPORT.CSV >AWK.XYZ
@@ -100,14 +103,14 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "== $lines lines, $bytes bytes, one core" >&2
 printf "mawk -F, '%s' EXPORT.CSV >AWK.XYZ\n" "$one_liner" >one_liner.sh
 hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "$clean" \
-  --export-csv import.csv "$pin $import -q EXPORT.CSV" "$pin sh one_liner.sh" \
-  "$pin $import -q PLAIN.TXT" "$pin $plottex PLAIN.TXT" "$pin $plottex -3 -n PLAIN.TXT" \
-  "${extra[@]}" >&2
+  --export-csv import.csv "${commands[@]}" >&2
 t_import=$(median import.csv 0)
 t_awk=$(median import.csv 1)
 t_plain=$(median import.csv 2)
-t_plottex=$(median import.csv 3)
-t_plottex3=$(median import.csv 4)
+next=3
+[[ -z $before ]] || { t_before=$(median import.csv 3); next=4; }
+t_plottex=$(median import.csv $next)
+t_plottex3=$(median import.csv $((next + 1)))
 
 peak() {  # file: the peak resident memory of importing it, in MiB
   rm -f PEAK.xyz
@@ -130,7 +133,6 @@ printf '| plottex-import, the plain x,y,z file | %.3f s | |\n' "$t_plain"
 printf '| plottex, the plain file, 2-D polyline | %.3f s | plottex-import takes %s x its time |\n' "$t_plottex" "$(ratio "$t_plain" "$t_plottex")"
 printf '| plottex -3 -n, the plain file, 3-D nodes | %.3f s | plottex-import takes %s x its time |\n' "$t_plottex3" "$(ratio "$t_plain" "$t_plottex3")"
 if [[ -n $before ]]; then
-  t_before=$(median import.csv 5)
   printf '| the build before, the plain file | %.3f s | plottex-import takes %s x its time |\n' "$t_before" "$(ratio "$t_plain" "$t_before")"
 fi
 printf '\npeak resident memory of plottex-import: %s MiB for 1 MB' "$m_small"
