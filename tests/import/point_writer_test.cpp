@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,16 @@ std::string written(std::string_view line, const PointColumns& columns) {
   return std::string(out, write_point(point, out));
 }
 
+// The texts with a comma between each two.
+std::string joined(std::initializer_list<std::string> texts) {
+  std::string line;
+  for (const std::string& text : texts) {
+    if (!line.empty()) line += ',';
+    line += text;
+  }
+  return line;
+}
+
 // Every length of number text around the sizes the copy moves at once, alone and side by side
 // in the line, and numbers that are not written as they stand (a '+', a leading point, an
 // exponent, a text too long to stand).
@@ -55,9 +66,9 @@ TEST(ImportPointWriter, NumbersAreWrittenAsGivenWhateverTheirLengths) {
   for (const std::string& x : numbers) {
     for (const std::string& y : numbers) {
       const std::string z = numbers[(x.size() + y.size()) % numbers.size()];
-      EXPECT_EQ(written(x + "," + y + "," + z, three),
-                as_written(x) + "," + as_written(y) + "," + as_written(z) + "\n");
-      EXPECT_EQ(written(x + "," + y, two), as_written(x) + "," + as_written(y) + "\n");
+      EXPECT_EQ(written(joined({x, y, z}), three),
+                joined({as_written(x), as_written(y), as_written(z)}) + "\n");
+      EXPECT_EQ(written(joined({x, y}), two), joined({as_written(x), as_written(y)}) + "\n");
     }
   }
 }
