@@ -1,5 +1,15 @@
 # The tests of the Windows build. GoogleTest is built from Debian's sources by the cross
-# compiler; ctest runs every .exe through the emulator of the toolchain file (wine).
+# compiler; ctest runs every test program under wine, through tests/wine_run.py, which makes a
+# run again that wine ended as it started.
+# The host's Python, as on Linux: Debian's own interpreter first (-DPython3_EXECUTABLE=... picks
+# another).
+if(NOT DEFINED Python3_ROOT_DIR)
+  set(Python3_ROOT_DIR /usr)
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(PLOTTEX_PYTHON ${Python3_EXECUTABLE})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PLOTTEX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/wine_run.py
+                                  ${PLOTTEX_WINE})
 set(PLOTTEX_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources")
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -40,13 +50,6 @@ gtest_discover_tests(plottex_import_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABEL
 
 # The end-to-end modules that need no terminal run the .exe under wine; the harness knows the
 # Windows facts (CR LF on the standard streams, the listing order) and skips what needs POSIX.
-# The host's Python, as on Linux: Debian's own interpreter first (-DPython3_EXECUTABLE=... picks
-# another).
-if(NOT DEFINED Python3_ROOT_DIR)
-  set(Python3_ROOT_DIR /usr)
-endif()
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(PLOTTEX_PYTHON ${Python3_EXECUTABLE})
 # Slow: the modules that drive the console or hold long runs (a class with slow = True).
 set(PLOTTEX_SLOW_E2E_MODULES test_hostile_input test_windows_console)
 foreach(test_name test_convert test_examples test_faults test_hostile_input test_options

@@ -36,6 +36,28 @@ def command(*args):
     return [BINARY, *args]
 
 
+# Under wine, now and then a process ends as it starts, with status 1 and not a byte on either
+# stream: a program that only writes a line and returns 2 did so twice in 18,000 starts, 30 at a
+# time. No run of these programs ends so without a terminal (each status 1 comes with its
+# message), so such a run is wine's, and it is made again.
+WINE_FALSE_START_TRIES = 3
+
+
+def is_wine_false_start(argv, proc):
+    return (os.path.basename(argv[0]).startswith("wine") and proc.returncode == 1 and
+            not proc.stdout and not proc.stderr)
+
+
+def run_captured(argv, **kwargs):
+    """subprocess.run with both streams captured; a run under wine that wine ended as it
+    started is made again, twice at most."""
+    for _ in range(WINE_FALSE_START_TRIES):
+        proc = subprocess.run(argv, capture_output=True, **kwargs)
+        if not is_wine_false_start(argv, proc):
+            break
+    return proc
+
+
 def skip_on_windows(reason):
     """Marks a test that needs a POSIX means (rlimits, signals, modes, links) as Linux only."""
     return unittest.skipIf(WINDOWS, "on Windows: " + reason)
@@ -145,9 +167,8 @@ class PlottexTest(unittest.TestCase):
 
     def run_plottex(self, *args, stdin=b"", cwd=None, timeout=30, preexec_fn=None):
         refuse_temporary_paths(args)
-        proc = subprocess.run(command(*args), input=stdin, capture_output=True,
-                              cwd=cwd or self.dir, env=PINNED_ENV, timeout=timeout,
-                              start_new_session=True, preexec_fn=preexec_fn)
+        proc = run_captured(command(*args), input=stdin, cwd=cwd or self.dir, env=PINNED_ENV,
+                            timeout=timeout, start_new_session=True, preexec_fn=preexec_fn)
         out, err = proc.stdout, proc.stderr
         if WINDOWS:
             out, err = from_text_mode(self, out), from_text_mode(self, err)

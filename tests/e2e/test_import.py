@@ -4,7 +4,6 @@ import os
 import pty
 import re
 import shutil
-import subprocess
 
 import harness
 from harness import PINNED_ENV, PlottexTest
@@ -32,8 +31,8 @@ class ImportTest(PlottexTest):
         program = [import_binary(), *args]
         if harness.WINDOWS:
             program = [harness.command()[0], *program]
-        proc = subprocess.run(program, input=stdin, capture_output=True, cwd=self.dir,
-                              env=PINNED_ENV, timeout=60, start_new_session=True)
+        proc = harness.run_captured(program, input=stdin, cwd=self.dir, env=PINNED_ENV,
+                                    timeout=60, start_new_session=True)
         out, err = proc.stdout, proc.stderr
         if harness.WINDOWS:
             err = err.replace(b"\r\n", b"\n")

@@ -89,8 +89,8 @@ class Picture:
 
 class PreviewTest(PlottexTest):
     def run_preview(self, *args):
-        proc = subprocess.run(preview_command(*args), capture_output=True, cwd=self.dir,
-                              env=PINNED_ENV, timeout=60, start_new_session=True)
+        proc = harness.run_captured(preview_command(*args), cwd=self.dir, env=PINNED_ENV,
+                                    timeout=60, start_new_session=True)
         return harness.Run(proc.returncode, proc.stdout, proc.stderr, self.files())
 
     def preview(self, script_name, *options):

@@ -1,7 +1,6 @@
 """What only the Windows build does: the command line split by the program itself, and the
 devices that every directory holds. Runs against a Windows .exe only."""
 import os
-import subprocess
 import unittest
 import xml.etree.ElementTree as ET
 
@@ -59,9 +58,8 @@ class WindowsTest(PlottexTest):
 
     def run_preview(self, *args):
         preview = os.path.join(os.path.dirname(harness.BINARY), "plottex-preview.exe")
-        proc = subprocess.run([harness.command()[0], preview, *args], capture_output=True,
-                              cwd=self.dir, env=harness.PINNED_ENV, timeout=60,
-                              start_new_session=True)
+        proc = harness.run_captured([harness.command()[0], preview, *args], cwd=self.dir,
+                                    env=harness.PINNED_ENV, timeout=60, start_new_session=True)
         return proc.returncode, proc.stdout, proc.stderr
 
     def test_preview_draws_the_script_and_never_replaces(self):

@@ -17,6 +17,9 @@ import tempfile
 import unittest
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import run_captured  # noqa: E402
+
 CPACK = BUILD_DIR = SOURCE_DIR = OBJDUMP = WINDRES = None
 NAME = "plottex-2.1-win64"
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "shell32.dll"}
@@ -117,9 +120,8 @@ class WindowsZipTest(unittest.TestCase):
                 env[name] = os.environ[name]
         for args, script, expected in EXAMPLES:
             with self.subTest(args=args):
-                proc = subprocess.run(["wine", program, *args], cwd=examples, env=env,
-                                      input=b"", capture_output=True, timeout=60,
-                                      start_new_session=True)
+                proc = run_captured(["wine", program, *args], cwd=examples, env=env,
+                                    input=b"", timeout=60, start_new_session=True)
                 self.assertIn(proc.returncode, (0,), proc)
                 self.assertTrue(filecmp.cmp(os.path.join(examples, script),
                                             os.path.join(examples, "expected", expected),
@@ -133,9 +135,9 @@ class WindowsZipTest(unittest.TestCase):
         for name in ("WINEPREFIX", "WINEDEBUG", "HOME"):
             if name in os.environ:
                 env[name] = os.environ[name]
-        proc = subprocess.run(["wine", program, "-q", "--to", "utm", "-o", "-", "-"],
-                              cwd=self.work, env=env, input=b"lat,lon\r\n0,9\r\n",
-                              capture_output=True, timeout=60, start_new_session=True)
+        proc = run_captured(["wine", program, "-q", "--to", "utm", "-o", "-", "-"],
+                            cwd=self.work, env=env, input=b"lat,lon\r\n0,9\r\n", timeout=60,
+                            start_new_session=True)
         self.assertEqual((proc.returncode, proc.stderr), (0, b""), proc)
         self.assertEqual([float(v) for v in proc.stdout.split(b",")], [500000, 0])
 
