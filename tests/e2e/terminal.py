@@ -100,6 +100,12 @@ class TerminalRun:
                                      "\n".join(self.screen.display))
             self.pump(0.05)
 
+    def ended_blank_under_wine(self):
+        """Whether wine ended the run as it started (see harness.is_wine_false_start): status 1,
+        and nothing drawn on the screen."""
+        return (harness.WINDOWS and self.proc.poll() == 1 and
+                not any(line.strip() for line in self.screen.display))
+
     def send(self, data):
         os.write(self.master, data)
 

@@ -17,9 +17,18 @@ PROMPT = "Press [Esc] to finish..."
 @unittest.skipUnless(harness.WINDOWS, "Windows console; run against plottex.exe")
 class WindowsConsoleTest(PlottexTest):
     def start(self, *args, stdout_path=None):
-        run = TerminalRun(args, self.dir, stdout_path=stdout_path, command=harness.command(*args))
-        self.addCleanup(run.close)
-        run.wait_for("the presentation's prompt", showing_text(PROMPT))
+        for _ in range(harness.WINE_FALSE_START_TRIES):
+            run = TerminalRun(args, self.dir, stdout_path=stdout_path,
+                              command=harness.command(*args))
+            self.addCleanup(run.close)
+            run.wait_for("the presentation's prompt",
+                         lambda screen: showing_text(PROMPT)(screen) or run.proc.poll() is not None)
+            if not run.ended_blank_under_wine():
+                break
+        if run.proc.poll() is not None:
+            run.finish()
+            self.fail(f"the run ended with status {run.proc.returncode} before the prompt:\n" +
+                      "\n".join(run.screen.display))
         return run
 
     def assertBannerShown(self, run):
