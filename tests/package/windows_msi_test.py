@@ -19,6 +19,9 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import WINE_FALSE_START_TRIES, is_wine_false_start  # noqa: E402
+
 CMAKE = BUILD_DIR = SOURCE_DIR = WIXL = WIXL_HEAT = MSIBUILD = DIALOG_BUTTON = None
 VERSION = "2.1"
 UPGRADE_CODE = None  # read from the installer's source
@@ -86,13 +89,19 @@ class Prefix:
     def wine(self, *args, check=True):
         # The output goes to files, not pipes: a wine process started on the way (the desktop's
         # explorer.exe, started by whichever program first needs it) inherits the handles and
-        # outlives the run, and would hold a pipe open until the timeout.
-        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            proc = subprocess.run(["wine", *args], env=self.env, stdin=subprocess.DEVNULL,
-                                  stdout=out, stderr=err, timeout=180, start_new_session=True)
-            out.seek(0)
-            err.seek(0)
-            proc.stdout, proc.stderr = out.read(), err.read()
+        # outlives the run, and would hold a pipe open until the timeout. A run that wine ended
+        # as it started is made again.
+        argv = ["wine", *args]
+        for _ in range(WINE_FALSE_START_TRIES):
+            with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+                proc = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                      stdout=out, stderr=err, timeout=180,
+                                      start_new_session=True)
+                out.seek(0)
+                err.seek(0)
+                proc.stdout, proc.stderr = out.read(), err.read()
+            if not is_wine_false_start(argv, proc):
+                break
         if check and proc.returncode != 0:
             raise AssertionError(f"wine {' '.join(args)}: exit {proc.returncode}\n{proc}")
         return proc
