@@ -38,7 +38,7 @@ def command(*args):
 
 # Under wine, now and then a process ends as it starts, with status 1 and not a byte on either
 # stream: three times in 21,000 starts, 30 at a time, one of them a program that only writes a
-# line and returns 2. No run of these programs ends so without a terminal (each status 1 comes with its
+# line and returns 2. No run of these programs ends so (each status 1 of theirs comes with its
 # message), so such a run is wine's, and it is made again.
 WINE_FALSE_START_TRIES = 3
 
