@@ -4,6 +4,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -44,8 +45,18 @@ WINE_FALSE_START_TRIES = 3
 
 
 def is_wine_false_start(argv, proc):
-    return (os.path.basename(argv[0]).startswith("wine") and proc.returncode == 1 and
-            not proc.stdout and not proc.stderr)
+    """Whether wine ended the run as it started; if so, says so on stderr, so that a log shows
+    every such run."""
+    false_start = (os.path.basename(argv[0]).startswith("wine") and proc.returncode == 1 and
+                   not proc.stdout and not proc.stderr)
+    if false_start:
+        note_wine_false_start(argv)
+    return false_start
+
+
+def note_wine_false_start(argv):
+    sys.stderr.write(f"wine ended {' '.join(argv[1:2])} as it started (status 1, nothing "
+                     "written)\n")
 
 
 def run_captured(argv, **kwargs):

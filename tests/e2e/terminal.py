@@ -103,8 +103,11 @@ class TerminalRun:
     def ended_blank_under_wine(self):
         """Whether wine ended the run as it started (see harness.is_wine_false_start): status 1,
         and nothing drawn on the screen."""
-        return (harness.WINDOWS and self.proc.poll() == 1 and
-                not any(line.strip() for line in self.screen.display))
+        false_start = (harness.WINDOWS and self.proc.poll() == 1 and
+                       not any(line.strip() for line in self.screen.display))
+        if false_start:
+            harness.note_wine_false_start(self.proc.args)
+        return false_start
 
     def send(self, data):
         os.write(self.master, data)
