@@ -37,7 +37,6 @@ void check_line(std::string_view line, char delimiter, bool decimal_comma) {
   ImportPoint slow;
   std::string reason;
   fuzz_check(read_point(fields, columns, slow, reason), "a quick point reads from its fields");
-  make_values(quick);
   fuzz_check(quick.x == slow.x && quick.y == slow.y && quick.z == slow.z, "the same values");
   fuzz_check(quick.verbatim == slow.verbatim && quick.code == slow.code, "the same texts");
 }

@@ -88,6 +88,7 @@ const std::vector<Preset>& presets() {
       {"ENZ", {R::east, R::north, R::height}},
       {"XYZ", {R::east, R::north, R::height}},
       {"YXZ", {R::north, R::east, R::height}},
+      {"XY", {R::east, R::north}},
       {"NEZD", {R::north, R::east, R::height, R::code}},
       {"ENZD", {R::east, R::north, R::height, R::code}},
       {"LATLON", {R::latitude, R::longitude}},
@@ -141,11 +142,6 @@ Role role_of_name(std::string_view folded) {
     if (folded == entry.name) return entry.role;
   }
   return Role::ignored;
-}
-
-const char* role_letter(Role role) {
-  constexpr const char* k_letters[] = {"-", "P", "E", "N", "Z", "D", "LAT", "LON"};
-  return k_letters[static_cast<int>(role)];
 }
 
 const char* role_word(Role role) {

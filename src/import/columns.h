@@ -25,9 +25,6 @@ struct ColumnMap {
 /// The role that a header name (folded with folded_name) stands for; ignored when unknown.
 Role role_of_name(std::string_view folded);
 
-/// The short name of a role in messages and --columns (E, N, Z, P, D, LAT, LON; "-" ignored).
-const char* role_letter(Role role);
-
 /// The word for a role in messages ("east", "height", ...).
 const char* role_word(Role role);
 

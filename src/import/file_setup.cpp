@@ -41,8 +41,7 @@ PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& l
   std::string reason;
   for (const SampleLine& line : sample) {
     if (line.number == layout.header_line ||
-        split_fields(line.text, layout.delimiter, columns.needed, fields) !=
-            SplitResult::complete ||
+        split_fields(line.text, layout.delimiter, columns.needed, fields).open_quote ||
         !read_point(fields, columns, point, reason)) {
       continue;
     }

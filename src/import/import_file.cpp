@@ -1,5 +1,6 @@
 #include "import/import_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -20,9 +21,8 @@
 
 namespace {
 
-// A line that opens a quote and does not close it is joined with the lines after it (a quoted
-// field may hold line ends), up to this many.
-constexpr int k_max_joined_lines = 100;
+// The most of a bad line's text kept for its message, which shows less.
+constexpr size_t k_bad_text_kept = 200;
 
 class FileImport {
  public:
@@ -36,8 +36,9 @@ class FileImport {
  private:
   bool prepare(InputLines& lines);
   void take(const InputLine& line, InputLines& lines);
-  bool read_fields(std::string_view& text, InputLines& lines, ImportPoint& point,
-                   std::string& reason);
+  bool read_record(const InputLine& line, InputLines& lines, std::string_view& text,
+                   ImportPoint& point, std::string& reason);
+  Record join_lines(InputLines& lines);
   void bad(long long number, std::string reason, std::string_view text);
   void write(ImportPoint& point);
   void finish();
@@ -58,8 +59,10 @@ class FileImport {
   PointColumns columns_;
   ImportPoint point_;
   std::vector<Field> fields_;
-  std::string joined_;
+  RecordCutter record_;
+  std::vector<HeldLine> held_;  // the lines after the first of an open record
   bool writing_ = true;
+  bool cut_fault_ = false;  // a line was bad for its fields, as the layout cut them
   int write_error_ = 0;
   std::string failed_name_;
 };
@@ -103,7 +106,7 @@ bool FileImport::prepare(InputLines& lines) {
 void FileImport::bad(long long number, std::string reason, std::string_view text) {
   ++tally_.bad;
   if (bad_lines_.size() < k_bad_lines_shown) {
-    bad_lines_.push_back({number, std::move(reason), std::string(text)});
+    bad_lines_.push_back({number, std::move(reason), std::string(text.substr(0, k_bad_text_kept))});
   }
   if (!settings_.skip_bad) writing_ = false;
 }
@@ -135,46 +138,75 @@ void FileImport::take(const InputLine& line, InputLines& lines) {
   }
   if (line.number == layout_.header_line) {
     ++tally_.headers;
+    // A header's quoted name may span lines too.
+    if (!line.cut && record_.start(text, layout_.delimiter, 0, fields_) == Record::open &&
+        join_lines(lines) == Record::unclosed) {
+      lines.read_again(held_, line.number + 1);
+    }
     return;
   }
   // One point for every line: made afresh, its zeroing would cost as much as a field's reading.
   ImportPoint& point = point_;
   std::string reason;
-  if (!read_plain_point(text, columns_, point) && !read_fields(text, lines, point, reason)) {
+  if ((line.cut || !read_plain_point(text, columns_, point)) &&
+      !read_record(line, lines, text, point, reason)) {
+    cut_fault_ = true;
     bad(line.number, std::move(reason), text);
     return;
   }
-  if (transform_) {
-    make_values(point);
-    if (!transform_->apply(point, reason)) {
-      bad(line.number, std::move(reason), text);
-      return;
-    }
+  if (transform_ && !transform_->apply(point, reason)) {
+    bad(line.number, std::move(reason), text);
+    return;
   }
   if (writing_) write(point);
   tally_.add(point);
 }
 
-bool FileImport::read_fields(std::string_view& text, InputLines& lines, ImportPoint& point,
-                             std::string& reason) {
+Record FileImport::join_lines(InputLines& lines) {
+  held_.clear();
+  Record state = Record::open;
+  InputLine more;
+  while (state == Record::open) {
+    if (!lines.next(more)) return record_.end(fields_);
+    held_.push_back({std::string(more.text), more.cut});
+    state = more.cut ? record_.end(fields_) : record_.add(more.text, fields_);
+  }
+  if (state == Record::whole) tally_.lines += static_cast<long long>(held_.size());
+  return state;
+}
+
+bool FileImport::read_record(const InputLine& line, InputLines& lines, std::string_view& text,
+                             ImportPoint& point, std::string& reason) {
   size_t wanted = columns_.needed;
-  if (split_fields(text, layout_.delimiter, wanted, fields_) == SplitResult::open_quote) {
-    joined_.assign(text);
-    InputLine more;
-    for (int joins = 0; joins < k_max_joined_lines; ++joins) {
-      if (!lines.next(more)) break;
-      ++tally_.lines;
-      joined_ += '\n';
-      joined_ += more.text;
-      text = joined_;
-      if (split_fields(text, layout_.delimiter, wanted, fields_) == SplitResult::complete) break;
-    }
-    if (split_fields(text, layout_.delimiter, wanted, fields_) == SplitResult::open_quote) {
-      reason = "a quote is not closed";
+  if (line.cut) {
+    // Only the window of a longer line is read: its fields up to the last one wanted must end
+    // within it, and no quote may stay open.
+    Cut cut = split_fields(text, layout_.delimiter, wanted, fields_);
+    if (cut.fields <= wanted || cut.open_quote || layout_.fields != 0) {
+      reason = "the line is longer than " + std::to_string(k_line_window) +
+               " bytes, and its columns do not end within them";
       return false;
     }
+    return read_point(fields_, columns_, point, reason);
   }
-  return read_point(fields_, columns_, point, reason);
+  Record state = record_.start(text, layout_.delimiter, wanted, fields_);
+  if (state == Record::open) {
+    state = join_lines(lines);
+    text = record_.text();
+    if (state == Record::unclosed) lines.read_again(held_, line.number + 1);
+  }
+  if (state == Record::unclosed) {
+    reason = "a quote is not closed within " + std::to_string(k_max_record_lines) + " lines and " +
+             std::to_string(k_max_record_bytes / 1024) + " KiB";
+    return false;
+  }
+  if (!read_point(fields_, columns_, point, reason)) return false;
+  if (layout_.fields != 0 && record_.cut().filled > layout_.fields) {
+    reason = std::to_string(record_.cut().filled) + " fields where the file's lines have " +
+             std::to_string(layout_.fields) + " numbers";
+    return false;
+  }
+  return true;
 }
 
 void FileImport::finish() {
@@ -202,9 +234,13 @@ void FileImport::finish() {
     // Standard output cannot take back what went out before the first bad line.
     std::string written = outputs_->partly_sent() ? message(MessageId::stdout_partial)
                                                   : std::string("nothing written");
+    bool quotes = std::any_of(bad_lines_.begin(), bad_lines_.end(), [](const BadLine& line) {
+      return line.text.find('"') != std::string::npos;
+    });
+    std::string cut = cut_fault_ ? "; " + how_lines_are_cut(layout_, quotes) : "";
     fail(ImportStatus::refused, std::to_string(tally_.bad) +
                                     (tally_.bad == 1 ? " bad line" : " bad lines") + more + "; " +
-                                    written + " (" + message(MessageId::skip_bad_hint) + ")");
+                                    written + " (" + message(MessageId::skip_bad_hint) + ")" + cut);
   } else if (tally_.points == 0) {
     fail(ImportStatus::refused, "no points; nothing written");
   } else if (!late_refusal.empty()) {
@@ -230,7 +266,10 @@ FileResult FileImport::run(ProgressSink* progress) {
     return result_;
   }
   if (lines.sample().empty()) {
-    fail(ImportStatus::refused, "no points; nothing written");
+    fail(ImportStatus::refused, lines.nul_line() == 0
+                                    ? std::string("no points; nothing written")
+                                    : "no points, and line " + std::to_string(lines.nul_line()) +
+                                          " holds NUL bytes, which no text has; nothing written");
     return result_;
   }
   if (!prepare(lines)) return result_;

@@ -1,8 +1,10 @@
 #include "import/input_lines.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "import/text.h"
+#include "platform/characters.h"
 #include "platform/files.h"
 #include "platform/sys.h"
 
@@ -33,29 +35,66 @@ int InputLines::open(const std::string& input) {
 
 int InputLines::read_sample() {
   ByteOrderMark mark = byte_order_mark(reader_->peek(3));
-  utf16_ = mark == ByteOrderMark::utf16;
+  utf16_ = mark == ByteOrderMark::utf16 || is_unmarked_utf16(reader_->peek(k_utf16_probe));
   if (utf16_) return 0;
   reader_->skip(byte_order_mark_length(mark));
   size_t bytes = 0;
   bool utf8 = true;
+  long long comments = 0;
+  long long empty = 0;
+  long long lines = 0;
   std::string_view text;
   while (sample_.size() < k_sample_lines && bytes < k_sample_bytes && reader_->next(text)) {
-    ahead_.emplace_back(text);
-    bytes += text.size() + 1;
+    ++lines;
     if (utf8 && !is_utf8(text)) utf8 = false;
-    if (!is_empty_line(text) && !is_comment_line(text)) {
-      sample_.push_back({static_cast<long long>(ahead_.size()), std::string(text)});
+    bool data = !is_empty_line(text) && !is_comment_line(text);
+    if (ahead_.empty() && !data) {
+      // Before the first data line no quote can be open: the line is only counted.
+      ++(is_empty_line(text) ? empty : comments);
+      continue;
     }
+    if (ahead_.empty()) {
+      if (comments > 0) ahead_.push_back({"#", false, comments});
+      if (empty > 0) ahead_.push_back({"", false, empty});
+    }
+    ahead_.push_back({std::string(text), reader_->cut()});
+    bytes += text.size() + 1;
+    if (!data) continue;
+    if (std::memchr(text.data(), '\0', text.size())) {
+      // Not text: a bad line when read, but no part of what the layout is found from.
+      if (nul_line_ == 0) nul_line_ = lines;
+      continue;
+    }
+    sample_.push_back({lines, std::string(text)});
+  }
+  if (ahead_.empty()) {
+    if (comments > 0) ahead_.push_back({"#", false, comments});
+    if (empty > 0) ahead_.push_back({"", false, empty});
   }
   latin1_ = !utf8;
   return reader_->error();
 }
 
 bool InputLines::next_ahead(InputLine& line) {
-  current_ = std::move(ahead_.front());
+  HeldLine& front = ahead_.front();
+  if (front.repeat > 1) {
+    --front.repeat;
+    line = {++number_, front.text, false};
+    return true;
+  }
+  current_ = std::move(front.text);
+  bool cut = front.cut;
   ahead_.pop_front();
-  line = {++number_, current_};
+  line = {++number_, current_, cut};
   return true;
+}
+
+void InputLines::read_again(std::vector<HeldLine>& lines, long long first_number) {
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    ahead_.push_front(std::move(*line));
+  }
+  lines.clear();
+  number_ = first_number - 1;
 }
 
 bool InputLines::progress_due() {

@@ -28,6 +28,28 @@ char forced_delimiter(Delimiter delimiter) {
   return '\0';
 }
 
+// Calls visit(first line, text) for each record of lines as delimiter cuts them: a line, or
+// lines joined that a quoted field spans, as the data are read.
+template <typename Visit>
+void for_each_record(const std::vector<SampleLine>& lines, char delimiter, Visit visit) {
+  std::vector<Field> fields;
+  RecordCutter cutter;
+  for (size_t i = 0; i < lines.size();) {
+    Record state = cutter.start(lines[i].text, delimiter, 0, fields);
+    size_t next = i + 1;
+    while (state == Record::open) {
+      state = next < lines.size() ? cutter.add(lines[next++].text, fields) : cutter.end(fields);
+    }
+    if (state == Record::whole && next > i + 1) {
+      visit(lines[i], cutter.text());
+    } else {
+      visit(lines[i], std::string_view(lines[i].text));
+      next = i + 1;
+    }
+    i = next;
+  }
+}
+
 // True for a line whose commas are decimal marks between blanks ("500100,412 5600200,118"):
 // cut at the commas it has a field of blank-separated parts, and cut at blanks it begins with
 // two numbers or more that have a decimal comma, one of them between digits.
@@ -52,26 +74,31 @@ bool commas_mark_decimals(std::string_view line) {
   return numbers >= 2 && inner_comma;
 }
 
-// The share of lines that hold the delimiter, and of those whose count of fields is the most
-// common one. Commas that are the decimal marks of a file separated by blanks are none.
+// The share of records that the delimiter cuts into fields, and of those the share whose count
+// of fields is the most common one, the records cut as the data will be. Commas that are the
+// decimal marks of a file separated by blanks are none.
 char find_delimiter(const std::vector<SampleLine>& lines) {
   size_t decimal_commas = 0;
   for (const SampleLine& line : lines) decimal_commas += commas_mark_decimals(line.text);
   char best = k_blanks;
   double best_consistency = 0;
+  std::vector<Field> none;
   for (char candidate : k_candidates) {
     if (candidate == ',' && decimal_commas * 10 >= lines.size() * 9) continue;
     std::map<size_t, size_t> counts;
     size_t present = 0;
-    for (const SampleLine& line : lines) {
-      size_t count = count_outside_quotes(line.text, candidate);
-      if (count > 0) ++present;
+    size_t records = 0;
+    for_each_record(lines, candidate, [&](const SampleLine&, std::string_view text) {
+      Cut cut = split_fields(text, candidate, 0, none);
+      size_t count = cut.fields;
+      if (count > 1 && !cut.stray_text) ++present;
       ++counts[count];
-    }
-    if (present * 10 < lines.size() * 9) continue;
+      ++records;
+    });
+    if (present * 10 < records * 9) continue;
     size_t most = 0;
     for (const auto& entry : counts) most = std::max(most, entry.second);
-    double consistency = static_cast<double>(most) / static_cast<double>(lines.size());
+    double consistency = static_cast<double>(most) / static_cast<double>(records);
     if (consistency > best_consistency) {
       best = candidate;
       best_consistency = consistency;
@@ -86,8 +113,8 @@ bool numbers_carry_commas(const std::vector<SampleLine>& lines, char delimiter) 
   size_t comma = 0;
   size_t point = 0;
   std::vector<Field> fields;
-  for (const SampleLine& line : lines) {
-    split_fields(line.text, delimiter, k_all_fields, fields);
+  for_each_record(lines, delimiter, [&](const SampleLine&, std::string_view text) {
+    split_fields(text, delimiter, k_all_fields, fields);
     for (const Field& field : fields) {
       double value = 0;
       if (field.text.find(',') != std::string_view::npos &&
@@ -99,7 +126,7 @@ bool numbers_carry_commas(const std::vector<SampleLine>& lines, char delimiter) 
         ++point;
       }
     }
-  }
+  });
   return comma > point;
 }
 
@@ -145,6 +172,15 @@ const char* delimiter_name(char delimiter) {
   }
 }
 
+std::string how_lines_are_cut(const Layout& layout, bool quotes) {
+  std::string text = layout.delimiter == k_blanks
+                         ? "fields cut at runs of blanks"
+                         : std::string("fields cut at each ") + delimiter_name(layout.delimiter);
+  text += layout.delimiter_given ? " (-d)" : " as the first lines have them (-d names another)";
+  if (quotes) text += ", a quote opening a field only where the field begins";
+  return text;
+}
+
 std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin1,
                         const ImportSettings& settings, Layout& layout) {
   layout = Layout();
@@ -154,16 +190,29 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
                                sample.end());
   char forced = forced_delimiter(settings.delimiter);
   layout.delimiter = forced ? forced : find_delimiter(data);
+  layout.delimiter_given = forced != '\0';
   layout.decimal_comma = settings.decimal_comma ||
                          (layout.delimiter != ',' && numbers_carry_commas(data, layout.delimiter));
+  // The first record: the header, or the first data line.
+  SampleLine head = sample[0];
+  bool first_record = true;
+  for_each_record(sample, layout.delimiter, [&](const SampleLine& line, std::string_view text) {
+    if (first_record) head = {line.number, std::string(text)};
+    first_record = false;
+  });
   std::vector<Field> first;
-  split_fields(sample[0].text, layout.delimiter, k_all_fields, first);
+  split_fields(head.text, layout.delimiter, k_all_fields, first);
+  bool quotes = head.text.find('"') != std::string::npos;
 
   std::vector<Role> given;
   if (!settings.columns.empty()) {
     std::string error;
     if (!parse_columns(settings.columns, given, error)) return error;
   }
+  auto all_numbers = [&](const std::vector<Field>& fields) {
+    return std::all_of(fields.begin(), fields.end(),
+                       [&](const Field& field) { return is_number(field, layout.decimal_comma); });
+  };
   bool header = std::none_of(first.begin(), first.end(), [&](const Field& field) {
     return is_number(field, layout.decimal_comma);
   });
@@ -185,16 +234,37 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
     std::string error = locate_roles(layout.map);
     if (!error.empty()) {
       return "the header does not say which column is what (" + error + "), " +
-             shown_line(sample[0], layout.latin1) + "; name the columns with --columns";
+             shown_line(head, layout.latin1) + "; " + how_lines_are_cut(layout, quotes) +
+             "; name the columns with --columns";
     }
     layout.why = "header names";
-  } else if ((first.size() == 2 || first.size() == 3) &&
-             std::all_of(first.begin(), first.end(), [&](const Field& field) {
-               return is_number(field, layout.decimal_comma);
-             })) {
+  } else if ((first.size() == 2 || first.size() == 3) && all_numbers(first)) {
+    // Every line of numbers has as many as the first: a line of two among lines of three
+    // would lose its height, or a line of three among lines of two its height.
+    const SampleLine* of_count[4] = {nullptr, nullptr, nullptr, nullptr};
+    std::string kept[4];
+    std::vector<Field> fields;
+    for_each_record(sample, layout.delimiter, [&](const SampleLine& line, std::string_view text) {
+      Cut cut = split_fields(text, layout.delimiter, k_all_fields, fields);
+      if ((cut.filled == 2 || cut.filled == 3) && !of_count[cut.filled] &&
+          std::all_of(fields.begin(), fields.begin() + static_cast<long>(cut.filled),
+                      [&](const Field& field) { return is_number(field, layout.decimal_comma); })) {
+        kept[cut.filled] = text;
+        of_count[cut.filled] = &line;
+      }
+    });
+    if (of_count[2] && of_count[3]) {
+      return "no header, and lines of two numbers (" +
+             shown_line({of_count[2]->number, kept[2]}, layout.latin1) + ") and of three (" +
+             shown_line({of_count[3]->number, kept[3]}, layout.latin1) +
+             "); choose --columns XY (x,y of every line) or --columns XYZ with --skip-bad (the "
+             "lines of three numbers); " +
+             how_lines_are_cut(layout, false);
+    }
     layout.map.roles = {Role::east, Role::north};
     if (first.size() == 3) layout.map.roles.push_back(Role::height);
     locate_roles(layout.map);
+    layout.fields = first.size();
     layout.why = first.size() == 3 ? "three numbers a line, no header: x,y,z"
                                    : "two numbers a line, no header: x,y";
   } else {
@@ -202,10 +272,10 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
            " columns a line: which is east and which is north cannot be told; choose with "
            "--columns a preset (" +
            preset_names() + ") or roles per column such as P,N,E,Z,D; first " +
-           shown_line(sample[0], layout.latin1);
+           shown_line(head, layout.latin1) + "; " + how_lines_are_cut(layout, quotes);
   }
   if (header) {
-    layout.header_line = sample[0].number;
+    layout.header_line = head.number;
     for (const Field& field : first) layout.header.push_back(to_utf8(field.text, layout.latin1));
   }
   return {};

@@ -17,12 +17,16 @@ struct SampleLine {
 };
 
 struct Layout {
-  char delimiter = ',';  // or k_blanks
+  char delimiter = ',';          // or k_blanks
+  bool delimiter_given = false;  // by -d, not found from the lines
   bool decimal_comma = false;
   bool latin1 = false;
   long long header_line = 0;        // the header's line number, 0 without one
   std::vector<std::string> header;  // the header's names, in UTF-8
   ColumnMap map;
+  /// The fields that hold values in a line, where the layout counts them (a file of two or
+  /// three numbers a line without a header): a line with a value beyond is bad. 0: any.
+  size_t fields = 0;
   std::string why;  // how the columns were found: "header names", "preset PNEZD", ...
 };
 
@@ -39,3 +43,7 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
 
 /// The name of a delimiter for the report: "comma", "semicolon", "tab" or "blanks".
 const char* delimiter_name(char delimiter);
+
+/// How the layout cuts lines, for a refusal that comes of it: "fields cut at each tab as the
+/// first lines have them (-d names another)", with a word on quotes when quotes is set.
+std::string how_lines_are_cut(const Layout& layout, bool quotes);

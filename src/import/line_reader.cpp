@@ -21,7 +21,7 @@ bool LineReader::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (buffer_.size() - end_ < k_block / 4) buffer_.resize(buffer_.size() * 2);
+  // What is held is less than a window (more would have been cut), so a block has room.
   for (;;) {
     ssize_t got = sys.read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (got < 0 && errno == EINTR) continue;
@@ -46,11 +46,45 @@ void LineReader::skip(size_t count) {
   begin_ += std::min(count, end_ - begin_);
 }
 
-bool LineReader::next_line(std::string_view& line, size_t searched) {
+bool LineReader::keep_window(std::string_view& line) {
+  if (line.size() > k_line_window) {
+    line = line.substr(0, k_line_window);
+    cut_ = true;
+    if (after_ == After::nothing) after_ = After::cut_line;
+  }
+  return true;
+}
+
+bool LineReader::skip_rest() {
   for (;;) {
-    if (skip_line_feed_ && begin_ < end_) {
+    const char* start = buffer_.data() + begin_;
+    const char* end = buffer_.data() + end_;
+    const char* stop = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
+    if (!stop) stop = end;
+    const void* cr = std::memchr(start, '\r', static_cast<size_t>(stop - start));
+    if (cr) stop = static_cast<const char*>(cr);
+    if (stop < end) {
+      begin_ = static_cast<size_t>(stop - buffer_.data()) + 1;
+      after_ = *stop == '\r' ? After::line_feed : After::nothing;
+      return true;
+    }
+    begin_ = end_;
+    if (!fill()) {
+      after_ = After::nothing;
+      return false;
+    }
+    returns_searched_to_ = static_cast<size_t>(-1);  // the bytes moved
+  }
+}
+
+bool LineReader::next_line(std::string_view& line, size_t searched) {
+  cut_ = false;
+  if (after_ == After::cut_line) after_ = After::nothing;
+  if (after_ == After::rest && !skip_rest()) return false;
+  for (;;) {
+    if (after_ == After::line_feed && begin_ < end_) {
       if (buffer_[begin_] == '\n') ++begin_;
-      skip_line_feed_ = false;
+      after_ = After::nothing;
     }
     // Where the next CR is, looked for once over all that is held rather than once a line, so
     // that a file of LF line ends costs one search a line.
@@ -67,7 +101,7 @@ bool LineReader::next_line(std::string_view& line, size_t searched) {
     if (lf) {
       line = {start, static_cast<size_t>(lf - start)};
       begin_ += line.size() + 1;
-      return true;
+      return keep_window(line);
     }
     if (carriage_return_ < end_) {
       line = {start, before_cr};
@@ -75,8 +109,16 @@ bool LineReader::next_line(std::string_view& line, size_t searched) {
       if (begin_ < end_) {
         if (buffer_[begin_] == '\n') ++begin_;
       } else {
-        skip_line_feed_ = true;  // its LF, if any, is in the next block
+        after_ = After::line_feed;  // its LF, if any, is in the next block
       }
+      return keep_window(line);
+    }
+    if (end_ - begin_ > k_line_window) {
+      // Longer than the window and not yet ended: the window now, the rest passed over later.
+      line = {start, k_line_window};
+      begin_ += k_line_window;
+      after_ = After::rest;
+      cut_ = true;
       return true;
     }
     searched = end_ - begin_;
@@ -84,7 +126,7 @@ bool LineReader::next_line(std::string_view& line, size_t searched) {
       if (begin_ == end_) return false;
       line = {buffer_.data() + begin_, end_ - begin_};
       begin_ = end_;
-      return true;
+      return keep_window(line);
     }
     returns_searched_to_ = static_cast<size_t>(-1);  // the bytes moved
   }

@@ -1,6 +1,7 @@
 #include "import/point_line.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "convert/short_decimal.h"
@@ -50,8 +51,16 @@ PointColumns point_columns(const Layout& layout, bool with_code) {
       columns.axis_of[column] = static_cast<short>(columns.steps[i].axis);
     }
   }
+  columns.fields = layout.fields;
+  // The code column may be a coordinate's too (--split-by Elevation): it keeps its axis, and
+  // the code is that axis's text.
   if (columns.code >= 0 && static_cast<size_t>(columns.code) < PointColumns::k_quick_columns) {
-    columns.axis_of[columns.code] = 3;
+    short& axis = columns.axis_of[columns.code];
+    if (axis < 0) {
+      axis = 3;
+    } else {
+      columns.code_axis = axis;
+    }
   }
   return columns;
 }
@@ -61,7 +70,6 @@ bool read_point(const std::vector<Field>& fields, const PointColumns& columns, I
   double* values[] = {&point.x, &point.y, &point.z};
   std::string_view* texts[] = {&point.x_text, &point.y_text, &point.z_text};
   point.verbatim = 0;
-  point.scaled_mask = 0;
   for (int i = 0; i < columns.count; ++i) {
     const PointColumns::Step& step = columns.steps[i];
     size_t column = static_cast<size_t>(step.column);
@@ -90,17 +98,15 @@ namespace {
 // A number of the usual short form that fills the field at start, read in place: the field's
 // end, or nullptr when the field is anything else.
 const char* read_short_field(const char* readable, const char* start, const char* end,
-                             char delimiter, int64_t& scaled, bool& verbatim) {
+                             char delimiter, double& value, bool& verbatim) {
   ShortDecimal number;
   const char* stop = nullptr;
   if (end - readable < 8 || !read_short_decimal_at(readable, start, end, number, stop)) {
     return nullptr;
   }
   if (stop != end && *stop != delimiter) return nullptr;
-  // At most seven whole digits and seven decimals: below 10^14 in units of 10^-7.
-  auto magnitude =
-      static_cast<int64_t>(number.digits * number_words::k_powers_of_ten[7 - number.decimals]);
-  scaled = number.negative ? -magnitude : magnitude;
+  double magnitude = number_words::short_magnitude(number);
+  value = number.negative ? -magnitude : magnitude;
   verbatim = *start != '+';
   return stop;
 }
@@ -128,7 +134,6 @@ bool read_plain_point(std::string_view line, const PointColumns& columns, Import
   double* values[] = {&point.x, &point.y, &point.z};
   std::string_view* texts[] = {&point.x_text, &point.y_text, &point.z_text, &point.code};
   point.verbatim = 0;
-  point.scaled_mask = 0;
   point.code = {};
   point.z = 0;
   point.z_text = {};
@@ -142,8 +147,7 @@ bool read_plain_point(std::string_view line, const PointColumns& columns, Import
     bool verbatim = false;
     const char* stop = nullptr;
     if (axis >= 0 && axis < 3 && !columns.decimal_comma) {
-      stop = read_short_field(readable, start, end, delimiter, point.scaled[axis], verbatim);
-      point.scaled_mask |= static_cast<unsigned>(stop != nullptr) << axis;
+      stop = read_short_field(readable, start, end, delimiter, *values[axis], verbatim);
     }
     if (stop == nullptr) {
       stop = field_end(start, end, delimiter);
@@ -157,7 +161,13 @@ bool read_plain_point(std::string_view line, const PointColumns& columns, Import
     }
     if (axis >= 0) *texts[axis] = std::string_view(start, static_cast<size_t>(stop - start));
     point.verbatim |= static_cast<unsigned>(verbatim && axis < 3) << (axis & 3);
-    if (column + 1 == columns.needed) return true;
+    if (column + 1 == columns.needed) {
+      if (columns.code_axis >= 0) point.code = *texts[columns.code_axis];
+      // The rest of the line must hold no value where the layout counts the fields, and no
+      // quote, which may open a field that spans lines: the fields' reading tells.
+      return stop == end ||
+             (columns.fields == 0 && !std::memchr(stop, '"', static_cast<size_t>(end - stop)));
+    }
     if (stop == end) return false;
     start = stop + 1;
   }

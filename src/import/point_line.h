@@ -18,6 +18,8 @@ struct PointColumns {
   Step steps[3];
   int count = 0;
   int code = -1;
+  int code_axis = -1;  // the axis whose column is the code column too, or -1
+  size_t fields = 0;   // the layout's count of fields that hold values, or 0 for any
   bool has_z = false;
   bool decimal_comma = false;
   bool latin1 = false;
@@ -38,6 +40,7 @@ bool read_point(const std::vector<Field>& fields, const PointColumns& columns, I
                 std::string& reason);
 
 /// The quick way for the usual line (one delimiter character, no quotes, every coordinate
-/// column a number, the columns among the first few): the line straight into point. False when
-/// the line is anything else; read_point on its fields then reads it, or says what is wrong.
+/// column a number, the columns among the first few, no more fields where the layout counts
+/// them): the line straight into point. False when the line is anything else; read_point on
+/// its fields then reads it, or says what is wrong.
 bool read_plain_point(std::string_view line, const PointColumns& columns, ImportPoint& point);

@@ -52,7 +52,6 @@ char* write_point(ImportPoint& point, char* out) {
     *end++ = '\n';
     return end;
   }
-  if ((point.verbatim & all) != all) make_values(point);
   char* end = write_number(point.verbatim & 1, point.x, point.x_text, out);
   *end++ = ',';
   end = write_number(point.verbatim >> 1 & 1, point.y, point.y_text, end);

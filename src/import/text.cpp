@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/characters.h"
+
 namespace {
 
 // The ASCII letters of U+00C0 to U+00FF with their accents taken off; '\0' where there is no
@@ -11,23 +13,9 @@ constexpr char k_unaccented[] =
     "aaaaaaaceeeeiiiidnooooo\0ouuuuyts"
     "aaaaaaaceeeeiiiidnooooo\0ouuuuyty";
 
-// The length of the UTF-8 sequence at text[at], or 0 when it is malformed there.
+// The length of the well-formed UTF-8 sequence at text[at], or 0 when it is malformed there.
 size_t utf8_sequence(std::string_view text, size_t at) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(at);
-  if (lead < 0x80) return 1;
-  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-  }
-  unsigned char second = byte(at + 1);
-  // Overlong forms, surrogates and code points beyond U+10FFFF.
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
-    return 0;
-  }
-  return length;
+  return utf8_sequence_length(text.substr(at));
 }
 
 void append_latin1(std::string& out, unsigned char c) {
@@ -49,17 +37,21 @@ ByteOrderMark byte_order_mark(std::string_view data) {
   return ByteOrderMark::none;
 }
 
-size_t byte_order_mark_length(ByteOrderMark mark) {
-  return mark == ByteOrderMark::utf8 ? 3 : mark == ByteOrderMark::utf16 ? 2 : 0;
+bool is_unmarked_utf16(std::string_view data) {
+  size_t pairs = std::min(data.size(), k_utf16_probe) / 2;
+  bool little = pairs >= 2;
+  bool big = pairs >= 2;
+  for (size_t i = 0; i < pairs; ++i) {
+    char first = data[2 * i];
+    char second = data[2 * i + 1];
+    little = little && first != '\0' && second == '\0';
+    big = big && first == '\0' && second != '\0';
+  }
+  return little || big;
 }
 
-bool is_utf8(std::string_view text) {
-  for (size_t at = 0; at < text.size();) {
-    size_t length = utf8_sequence(text, at);
-    if (length == 0) return false;
-    at += length;
-  }
-  return true;
+size_t byte_order_mark_length(ByteOrderMark mark) {
+  return mark == ByteOrderMark::utf8 ? 3 : mark == ByteOrderMark::utf16 ? 2 : 0;
 }
 
 std::string to_utf8(std::string_view text, bool latin1) {

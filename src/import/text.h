@@ -12,11 +12,15 @@ enum class ByteOrderMark { none, utf8, utf16 };
 /// The mark at the start of data (UTF-16 in either byte order counts as utf16).
 ByteOrderMark byte_order_mark(std::string_view data);
 
+/// The bytes that is_unmarked_utf16 looks at.
+constexpr size_t k_utf16_probe = 8;
+
+/// True when the first bytes of data are ASCII characters in UTF-16 without a byte-order mark
+/// (every other byte NUL, in either byte order), as no text of another encoding begins.
+bool is_unmarked_utf16(std::string_view data);
+
 /// The number of bytes of the mark (3 for UTF-8, 2 for UTF-16, else 0).
 size_t byte_order_mark_length(ByteOrderMark mark);
-
-/// True when text is well-formed UTF-8 (ASCII is).
-bool is_utf8(std::string_view text);
 
 /// The text in UTF-8: as it is, or read as Latin-1 when latin1 is set.
 std::string to_utf8(std::string_view text, bool latin1);

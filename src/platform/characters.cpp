@@ -8,7 +8,7 @@ bool is_continuation(unsigned char byte, unsigned char low = 0x80, unsigned char
 
 }  // namespace
 
-size_t character_length(std::string_view text) {
+size_t utf8_sequence_length(std::string_view text) {
   if (text.empty()) return 0;
   auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
   unsigned char lead = byte(0);
@@ -27,11 +27,27 @@ size_t character_length(std::string_view text) {
     if (lead == 0xF0) low = 0x90;
     if (lead == 0xF4) high = 0x8F;
   }
-  if (length == 1 || !is_continuation(byte(1), low, high)) return 1;
+  if (lead < 0x80) return 1;
+  if (length == 1 || !is_continuation(byte(1), low, high)) return 0;
   for (size_t i = 2; i < length; ++i) {
-    if (!is_continuation(byte(i))) return 1;
+    if (!is_continuation(byte(i))) return 0;
   }
   return length;
+}
+
+size_t character_length(std::string_view text) {
+  if (text.empty()) return 0;
+  size_t length = utf8_sequence_length(text);
+  return length == 0 ? 1 : length;
+}
+
+bool is_utf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    size_t length = utf8_sequence_length(text.substr(at));
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
 }
 
 std::string_view leading_characters(std::string_view text, size_t count) {

@@ -10,8 +10,10 @@ from harness import PINNED_ENV, PlottexTest
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "import_fixtures")
 USAGE_HINT = b"\nTry 'plottex-import --help' for more information.\n"
-PRESETS = (b"PNEZD, PENZD, PNEZ, PENZ, NEZ, ENZ, XYZ, YXZ, NEZD, ENZD, LATLON, LONLAT, "
+PRESETS = (b"PNEZD, PENZD, PNEZ, PENZ, NEZ, ENZ, XYZ, YXZ, XY, NEZD, ENZD, LATLON, LONLAT, "
            b"LATLONH, LONLATH")
+# How a comma file's lines were cut, as a refusal that comes of it says.
+COMMA_CUT = b"fields cut at each comma as the first lines have them (-d names another)"
 
 
 def import_binary():
@@ -88,7 +90,8 @@ class FixtureTest(ImportTest):
             run.err, b"plottex-import: penzd.txt: no header, and 8 columns a line: which is east "
             b"and which is north cannot be told; choose with --columns a preset (" + PRESETS +
             b") or roles per column such as P,N,E,Z,D; first line 1: '1 5012.250 7250.125 "
-            b"101.50 MH top of cover'\n")
+            b"101.50 MH top of cover'; fields cut at runs of blanks as the first lines have them "
+            b"(-d names another)\n")
         self.assertNotIn("penzd.xyz", run.files)
         # The description's blanks make more fields, which are not looked at.
         self.assertImported("penzd.txt", ["-c", "penzd"], "penzd.xyz", self.TRAVERSE,
@@ -109,7 +112,7 @@ class FixtureTest(ImportTest):
                          b"plottex-import: gnss.csv:5: column 4 (height) is not a number: 'pole': "
                          b"'P3,500125.003,5600176.902,pole,CP'\n"
                          b"plottex-import: gnss.csv: 1 bad line; nothing written (--skip-bad "
-                         b"writes the good lines)\n")
+                         b"writes the good lines); " + COMMA_CUT + b"\n")
         self.assertEqual(sorted(run.files), ["gnss.csv"])
         self.assertImported("gnss.csv", ["--skip-bad"], "gnss.xyz",
                             [(500100.412, 5600200.118, 401.25), (500112.907, 5600188.45, 401.775),
@@ -174,7 +177,8 @@ class RefusalTest(ImportTest):
         self.assertEqual(lines[0], "plottex-import: bad.csv:2: column 2 (north) is not a number: "
                                    "'n/a': '0,n/a'")
         self.assertEqual(lines[10], "plottex-import: bad.csv: 12 bad lines (the first 10 shown); "
-                                    "nothing written (--skip-bad writes the good lines)")
+                                    "nothing written (--skip-bad writes the good lines); " +
+                                    COMMA_CUT.decode())
         self.assertNotIn("bad.xyz", run.files)
 
     def test_a_header_after_data_is_a_bad_line(self):
@@ -182,7 +186,7 @@ class RefusalTest(ImportTest):
         self.assertRefused(["twice.csv"], 1,
                            b"plottex-import: twice.csv:3: column 1 (east) is not a number: 'E': "
                            b"'E,N'\nplottex-import: twice.csv: 1 bad line; nothing written "
-                           b"(--skip-bad writes the good lines)\n")
+                           b"(--skip-bad writes the good lines); " + COMMA_CUT + b"\n")
 
     def test_never_overwrites(self):
         self.write("pts.csv", "1,2\n")
@@ -231,7 +235,8 @@ class StreamsAndModesTest(ImportTest):
             run = self.run_import("-o", "-", "late.csv")
             self.assertEqual(run.code, 1, run)
             self.assertTrue(run.err.endswith(b"plottex-import: late.csv: 1 bad line; " + said +
-                                             b" (--skip-bad writes the good lines)\n"), run.err)
+                                             b" (--skip-bad writes the good lines); " +
+                                             COMMA_CUT + b"\n"), run.err)
             if lines == 3:
                 self.assertEqual(run.out, b"")
             else:

@@ -20,9 +20,11 @@ std::vector<SampleLine> sample_of(const std::vector<std::string>& lines) {
 
 // The roles of a layout as letters, "E,N,Z".
 std::string letters(const Layout& layout) {
+  constexpr const char* k_letters[] = {"-", "P", "E", "N", "Z", "D", "LAT", "LON"};
   std::string text;
-  for (Role role : layout.map.roles)
-    text += (text.empty() ? "" : ",") + std::string(role_letter(role));
+  for (Role role : layout.map.roles) {
+    text += (text.empty() ? "" : ",") + std::string(k_letters[static_cast<int>(role)]);
+  }
   return text;
 }
 
@@ -100,6 +102,28 @@ TEST(ImportLayout, FoundFromTheFirstLines) {
        false,
        "P,N,E,Z,D"},
       {{"1, 2, 3", "4.5, 5.5, 6.5"}, "", ',', false, false, "E,N,Z"},
+      // A quote inside a field is text; the delimiter is found all the same.
+      {{"Code,E,N,Z", "PIPE 6\" STEEL,500100.1,5600200.2,101.5", "MH,500101.1,5600201.2,101.2"},
+       "",
+       ',',
+       false,
+       true,
+       "D,E,N,Z"},
+      {{"Code\tE\tN\tZ", "PIPE 6\" STEEL\t500100.1\t5600200.2\t101.5",
+        "PIPE 8\" STEEL\t500101.1\t5600201.2\t101.2"},
+       "",
+       '\t',
+       false,
+       true,
+       "D,E,N,Z"},
+      // A quoted field that spans lines is one record, also for the finding of the delimiter.
+      {{"Code;E;N", "\"top of", "cover\";500100,5;5600200,5", "\"tree,",
+        "oak\";500101,5;5600201,5"},
+       "",
+       ';',
+       true,
+       true,
+       "D,E,N"},
   };
   for (const Case& c : cases) {
     ImportSettings settings;
@@ -121,7 +145,7 @@ TEST(ImportLayout, RefusedWhereTheColumnsCannotBeTold) {
     std::string refusal;
   };
   const std::string presets =
-      "PNEZD, PENZD, PNEZ, PENZ, NEZ, ENZ, XYZ, YXZ, NEZD, ENZD, LATLON, LONLAT, LATLONH, "
+      "PNEZD, PENZD, PNEZ, PENZ, NEZ, ENZ, XYZ, YXZ, XY, NEZD, ENZD, LATLON, LONLAT, LATLONH, "
       "LONLATH";
   const Case cases[] = {
       {{"1,7250.1,5012.2,101.5,MH", "2,7262.4,5030.0,101.9,TREE"},
@@ -130,15 +154,31 @@ TEST(ImportLayout, RefusedWhereTheColumnsCannotBeTold) {
        "choose with --columns a preset (" +
            presets +
            ") or roles per column such as P,N,E,Z,D; first line 1: '1,7250.1,5012.2,"
-           "101.5,MH'"},
+           "101.5,MH'; fields cut at each comma as the first lines have them (-d names another)"},
       {{"Punkt,Wert,Wert2", "1,2,3"},
        "",
        "the header does not say which column is what (no east column), line 1: "
-       "'Punkt,Wert,Wert2'; name the columns with --columns"},
+       "'Punkt,Wert,Wert2'; fields cut at each comma as the first lines have them (-d "
+       "names another); name the columns with --columns"},
       {{"E,N,Elevation,Height", "1,2,3,4"},
        "",
        "the header does not say which column is what (columns 3 and 4 are both height), line 1: "
-       "'E,N,Elevation,Height'; name the columns with --columns"},
+       "'E,N,Elevation,Height'; fields cut at each comma as the first lines have them (-d "
+       "names another); name the columns with --columns"},
+      // Lines of two numbers and of three: either way values would be lost.
+      {{"1,2", "3,4", "4,5,6"},
+       "",
+       "no header, and lines of two numbers (line 1: '1,2') and of three (line 3: '4,5,6'); "
+       "choose --columns XY (x,y of every line) or --columns XYZ with --skip-bad (the lines of "
+       "three numbers); fields cut at each comma as the first lines have them (-d names another)"},
+      {{"\"a b\" 1 2", "\"c\" 3 4"},
+       "",
+       "no header, and 3 columns a line: which is east and which is north cannot be told; "
+       "choose with --columns a preset (" +
+           presets +
+           ") or roles per column such as P,N,E,Z,D; first line 1: '\"a b\" 1 2'; fields cut at "
+           "runs of blanks as the first lines have them (-d names another), a quote opening a "
+           "field only where the field begins"},
       {{"1,2,3"}, "E,E,Z", "bad columns 'E,E,Z': columns 1 and 2 are both east"},
       {{"1,2,3"},
        "LAT,N,Z",

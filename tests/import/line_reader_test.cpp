@@ -74,12 +74,34 @@ TEST(ImportLineReader, LinesAcrossManyBlocks) {
   for (size_t step : {4093, 65537, 1 << 20}) EXPECT_EQ(lines_of(input, step), expected) << step;
 }
 
-TEST(ImportLineReader, NoLineIsTooLong) {
-  std::string longest(3 * 1024 * 1024, '7');
-  std::vector<std::string> lines = lines_of("1,2\n" + longest + "\n3,4", 100000);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], longest);
-  EXPECT_EQ(lines[2], "3,4");
+// A line longer than the window is handed out cut to it, the rest passed over unread, whether
+// the line is held whole or spans many blocks and whatever ends it.
+TEST(ImportLineReader, ALongLineIsCutToTheWindow) {
+  SysGuard guard;
+  sys.read = fake_read;
+  for (size_t length : {k_line_window, k_line_window + 1, size_t{200 * 1024}, size_t{3 << 20}}) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+      g_input = "1,2\n" + std::string(length, '7') + end + "3,4" + end + std::string(length, '8');
+      g_at = 0;
+      g_step = 100000;
+      LineReader reader(0);
+      std::string_view line;
+      ASSERT_TRUE(reader.next(line));
+      EXPECT_EQ(line, "1,2");
+      EXPECT_FALSE(reader.cut());
+      ASSERT_TRUE(reader.next(line));
+      bool longer = length > k_line_window;
+      EXPECT_EQ(line, std::string(std::min(length, k_line_window), '7')) << length;
+      EXPECT_EQ(reader.cut(), longer) << length;
+      ASSERT_TRUE(reader.next(line));
+      EXPECT_EQ(line, "3,4") << length;
+      EXPECT_FALSE(reader.cut());
+      ASSERT_TRUE(reader.next(line));  // the last line, ended by the input's end
+      EXPECT_EQ(line.size(), std::min(length, k_line_window)) << length;
+      EXPECT_EQ(reader.cut(), longer) << length;
+      EXPECT_FALSE(reader.next(line));
+    }
+  }
 }
 
 TEST(ImportLineReader, AFailedReadIsKept) {

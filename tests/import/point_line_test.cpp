@@ -28,7 +28,6 @@ int expect_same_point(std::string_view line, const PointColumns& columns) {
   std::string reason;
   bool read = read_point(fields, columns, slow, reason);
   if (!read_quickly) return 0;
-  make_values(quick);
   EXPECT_TRUE(read) << line;
   EXPECT_EQ(quick.x, slow.x) << line;
   EXPECT_EQ(quick.y, slow.y) << line;
@@ -65,15 +64,45 @@ TEST(ImportPointLine, BadColumnsAreNamedInTheLinesOrder) {
   }
 }
 
+TEST(ImportPointLine, ACodeColumnThatIsACoordinateKeepsItsValue) {
+  Layout layout = layout_of({Role::east, Role::north, Role::height}, ',', false);
+  layout.map.code = layout.map.height;  // --split-by Elevation
+  PointColumns columns = point_columns(layout, true);
+  for (std::string_view line : {"500100.125,5600200.5,101.25", "500100.125,5600200.5, 101.25"}) {
+    ImportPoint point;
+    std::vector<Field> fields;
+    split_fields(line, ',', columns.needed, fields);
+    std::string reason;
+    ASSERT_TRUE(read_point(fields, columns, point, reason)) << line;
+    EXPECT_EQ(point.z, 101.25);
+    EXPECT_EQ(point.code, "101.25");
+    EXPECT_EQ(expect_same_point(line, columns), line.find(' ') == std::string_view::npos ? 1 : 0)
+        << line;
+  }
+}
+
+TEST(ImportPointLine, TheQuickWayLeavesWhatTheRestOfTheLineMayChange) {
+  Layout layout = layout_of({Role::east, Role::north}, ',', false);
+  ImportPoint point;
+  // A quote after the columns may open a field that spans lines.
+  EXPECT_TRUE(read_plain_point("1.5,2.5,MH", point_columns(layout, false), point));
+  EXPECT_FALSE(read_plain_point("1.5,2.5,\"MH", point_columns(layout, false), point));
+  // A value beyond the fields that the layout counts.
+  layout.fields = 2;
+  EXPECT_TRUE(read_plain_point("1.5,2.5", point_columns(layout, false), point));
+  EXPECT_FALSE(read_plain_point("1.5,2.5,3.5", point_columns(layout, false), point));
+}
+
 TEST(ImportPointLine, TheQuickWayReadsAsTheFieldsRead) {
   Layout layout =
       layout_of({Role::point, Role::north, Role::east, Role::height, Role::code}, ';', true);
   PointColumns comma = point_columns(layout, true);
   layout.decimal_comma = false;
   PointColumns point = point_columns(layout, true);
-  const char* const pieces[] = {"12",  "-3.5",  "+7",       "0.125",     ".5",    "5.",
-                                "1e3", " 4 ",   "\"q\"",    "",          "MH",    "12345678",
-                                "1,5", "-0,25", "99999999", "123.45678", "1.2.3", "7250.125"};
+  const char* const pieces[] = {"12",        "-3.5",     "+7",       "0.125",    ".5",
+                                "5.",        "1e3",      " 4 ",      "\"q\"",    "",
+                                "MH",        "12345678", "1,5",      "-0,25",    "99999999",
+                                "123.45678", "1.2.3",    "7250.125", "6\" STEEL"};
   SeededRandom random{3};
   int quick = 0;
   for (int i = 0; i < 20000; ++i) {

@@ -27,12 +27,7 @@ TEST(ImportText, NamesFoldWithoutCaseAccentsOrUnits) {
   for (const Case& c : cases) EXPECT_EQ(folded_name(c.name, c.latin1), c.folded) << c.name;
 }
 
-TEST(ImportText, Utf8IsToldFromLatin1) {
-  EXPECT_TRUE(is_utf8("H\xC3\xB6he,x"));
-  EXPECT_FALSE(is_utf8("H\xF6he,x"));
-  EXPECT_FALSE(is_utf8("\xC0\xAF"));      // overlong
-  EXPECT_FALSE(is_utf8("\xED\xA0\x80"));  // a surrogate
-  EXPECT_FALSE(is_utf8("\xE2\x82"));      // cut short
+TEST(ImportText, Latin1IsMadeUtf8) {
   EXPECT_EQ(to_utf8("H\xF6he", true), "H\xC3\xB6he");
 }
 

@@ -15,4 +15,15 @@ TEST(CharacterCount, CountsSequencesAndStrayBytes) {
   EXPECT_EQ(leading_characters("\u4e2d\u6587", 5), "\u4e2d\u6587");
 }
 
+TEST(Utf8, WellFormedSequencesOnly) {
+  EXPECT_TRUE(is_utf8("H\xC3\xB6he,x"));
+  EXPECT_FALSE(is_utf8("H\xF6he,x"));         // Latin-1
+  EXPECT_FALSE(is_utf8("\xC0\xAF"));          // overlong
+  EXPECT_FALSE(is_utf8("\xED\xA0\x80"));      // a surrogate
+  EXPECT_FALSE(is_utf8("\xF4\x90\x80\x80"));  // beyond U+10FFFF
+  EXPECT_FALSE(is_utf8("\xE2\x82"));          // cut short
+  EXPECT_EQ(utf8_sequence_length("\xE2\x82\xAC!"), 3U);
+  EXPECT_EQ(utf8_sequence_length("\xE2\x82"), 0U);
+}
+
 }  // namespace
