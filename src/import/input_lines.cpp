@@ -65,6 +65,7 @@ int InputLines::read_sample() {
       if (nul_line_ == 0) nul_line_ = lines;
       continue;
     }
+    if (reader_->cut()) continue;  // its fields are not all known
     sample_.push_back({lines, std::string(text)});
   }
   if (ahead_.empty()) {

@@ -40,7 +40,8 @@ class InputLines {
   /// the first data line on is read. Returns 0 or the errno value of a failed read.
   int read_sample();
 
-  /// The lines of the sample that hold data (no empty lines, no comments, none with a NUL byte).
+  /// The lines of the sample that hold data (no empty lines, no comments, none with a NUL byte,
+  /// none longer than the reader's window).
   const std::vector<SampleLine>& sample() const { return sample_; }
 
   /// The first data line of the sample that holds a NUL byte, or 0.
@@ -56,9 +57,11 @@ class InputLines {
   /// The next line, valid until the next call; false at the end or on a read error.
   bool next(InputLine& line) {
     if (!ahead_.empty()) return next_ahead(line);
-    std::string_view text;
-    if (!reader_->next(text)) return false;
-    line = {++number_, text, reader_->cut()};
+    if (!reader_->next(line.text)) return false;
+    // Member by member: a whole new record stored at once would be read back in pieces that
+    // its stores do not match, which stalls every line.
+    line.number = ++number_;
+    line.cut = reader_->cut();
     return true;
   }
 

@@ -120,6 +120,16 @@ const char* field_end(const char* start, const char* end, char delimiter) {
   return end;
 }
 
+// True when the text from start to end holds a double quote; a short rest of a line (a code)
+// is looked at inline, quicker than a library call.
+bool holds_quote(const char* start, const char* end) {
+  if (end - start > 32) return std::memchr(start, '"', static_cast<size_t>(end - start));
+  for (const char* p = start; p < end; ++p) {
+    if (*p == '"') return true;
+  }
+  return false;
+}
+
 bool has_blank_edge(std::string_view text) {
   return !text.empty() &&
          (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t');
@@ -165,8 +175,7 @@ bool read_plain_point(std::string_view line, const PointColumns& columns, Import
       if (columns.code_axis >= 0) point.code = *texts[columns.code_axis];
       // The rest of the line must hold no value where the layout counts the fields, and no
       // quote, which may open a field that spans lines: the fields' reading tells.
-      return stop == end ||
-             (columns.fields == 0 && !std::memchr(stop, '"', static_cast<size_t>(end - stop)));
+      return stop == end || (columns.fields == 0 && !holds_quote(stop, end));
     }
     if (stop == end) return false;
     start = stop + 1;

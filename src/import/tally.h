@@ -1,6 +1,8 @@
 #pragma once
 // What the import of one file counted: lines by kind, points, and the extents of the points.
 
+#include <limits>
+
 #include "import/point.h"
 
 struct Tally {
@@ -16,18 +18,20 @@ struct Tally {
   void add(const ImportPoint& point) {
     const double values[3] = {point.x, point.y, point.z};
     for (int axis = 0; axis < 3; ++axis) {
-      if (points == 0 || values[axis] < min_[axis]) min_[axis] = values[axis];
-      if (points == 0 || values[axis] > max_[axis]) max_[axis] = values[axis];
+      min_[axis] = values[axis] < min_[axis] ? values[axis] : min_[axis];
+      max_[axis] = values[axis] > max_[axis] ? values[axis] : max_[axis];
     }
     has_z = point.has_z;
     ++points;
   }
 
-  /// The smallest and the largest value of an axis (0 x, 1 y, 2 z) among the points.
-  double low(int axis) const { return min_[axis]; }
-  double high(int axis) const { return max_[axis]; }
+  /// The smallest and the largest value of an axis (0 x, 1 y, 2 z) among the points (0
+  /// without a point).
+  double low(int axis) const { return points > 0 ? min_[axis] : 0; }
+  double high(int axis) const { return points > 0 ? max_[axis] : 0; }
 
  private:
-  double min_[3] = {0, 0, 0};
-  double max_[3] = {0, 0, 0};
+  static constexpr double k_none = std::numeric_limits<double>::infinity();
+  double min_[3] = {k_none, k_none, k_none};
+  double max_[3] = {-k_none, -k_none, -k_none};
 };
