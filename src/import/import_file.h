@@ -1,7 +1,9 @@
 #pragma once
 // The import of one input: its lines read and made into points by the layout found from its
-// first lines, each point through the transform step, written to the new file (or files, one a
-// code) only when the whole input was good.
+// first data lines, each point through the transform step and written to the new file (or
+// files, one a code) as it comes. The files get their names only when the whole input was read
+// and good, or its bad lines skipped with --skip-bad; else they are removed (standard output
+// keeps what went out, and the message says so).
 
 #include <string>
 #include <vector>

@@ -3,7 +3,8 @@
 // wherever they stand and a Ctrl-Z ends the input. A UTF-8 byte-order mark at the very start of
 // the text (as spreadsheets write before CSV) is dropped too. The text is handed out in pieces
 // of at most a given length, each up to and including a newline, as a fixed-size line buffer
-// reads it.
+// reads it: one piece a call (next_piece), or chunks of whole pieces for readers that cut the
+// pieces apart themselves (read_chunk).
 
 #include <cstddef>
 #include <cstring>
@@ -31,7 +32,8 @@ class TextInput {
   /// (after carriage returns are dropped). False at the end of the input or on a read error;
   /// the text of a line that a read error cut short is not handed out.
   bool next_piece(std::string_view& piece, size_t max_length) {
-    // Inline while a whole piece is buffered: it is called once a line.
+    // Inline while max_length bytes are buffered, which hold a whole piece: it is called once a
+    // line.
     if (end_ - begin_ < max_length) return next_piece_at_refill(piece, max_length);
     cut_piece(piece, max_length);
     return true;
@@ -39,11 +41,11 @@ class TextInput {
   /// The next chunk of whole pieces of at most max_piece characters, for readers that cut them
   /// apart themselves (with piece_length): copied into text, which has room for capacity >=
   /// target + max_piece bytes (and at least 3, for a byte-order mark), in reads of at most
-  /// read_bytes. Returns its length: at least
-  /// target where the input has that much, and ending where a piece ends, so that the pieces of
-  /// the chunks are those next_piece hands out. last is set when no chunk follows: at the end of
-  /// the input, on a read error (the text of a line it cut short is dropped) and when a
-  /// terminating signal is held (held_signal()), which stops the reads at once.
+  /// read_bytes. Returns its length: at least target where the input has that much, and ending
+  /// where a piece ends, so that the pieces of the chunks are those next_piece hands out. last is
+  /// set when no chunk follows: at the end of the input, on a read error (the text of a line it cut
+  /// short is dropped) and when a terminating signal is held (held_signal()), which stops the reads
+  /// at once.
   size_t read_chunk(char* text, size_t capacity, size_t target, size_t max_piece, size_t read_bytes,
                     bool& last);
 
