@@ -40,6 +40,13 @@ class ImportTest(PlottexTest):
             err = err.replace(b"\r\n", b"\n")
         return harness.Run(proc.returncode, out, err, self.files())
 
+    def assertRefused(self, args, code, err, stdin=b""):
+        before = self.files()
+        run = self.run_import(*args, stdin=stdin)
+        self.assertEqual((run.code, run.err, run.out), (code, err, b""), run)
+        self.assertEqual(run.files, before)
+        return run
+
     def fixture(self, name):
         shutil.copy(os.path.join(FIXTURES, name), os.path.join(self.dir, name))
 
@@ -152,12 +159,6 @@ class RefusalTest(ImportTest):
                b"unequal units; project the points into the drawing's grid: --to utm (the UTM "
                b"zone of their centre) or --to the grid's code, such as --to EPSG:25832")
 
-    def assertRefused(self, args, code, err, stdin=b""):
-        before = self.files()
-        run = self.run_import(*args, stdin=stdin)
-        self.assertEqual((run.code, run.err, run.out), (code, err, b""), run)
-        self.assertEqual(run.files, before)
-        return run
 
     def test_degrees_by_header_and_by_preset(self):
         for fixture in ("gps_track.csv", "lonlat.tsv"):
@@ -294,6 +295,107 @@ class StreamsAndModesTest(ImportTest):
         run = self.run_import("--split-by", "5", "topo0.csv")
         self.assertEqual(run.code, 3, run)
         self.assertIn(b"TOPO0_MH.xyz: file exists; will not overwrite it\n", run.err)
+
+
+class ReadingRuleTest(ImportTest):
+    """One rule cuts the lines for the finding of the layout and for the reading of the data;
+    every value is written or the file refused, and every line is counted."""
+
+    def import_ok(self, name, data, *args):
+        self.write(name, data)
+        run = self.run_import(*args, name)
+        self.assertEqual(run.code, 0, run)
+        return run, run.files[os.path.splitext(name)[0] + ".xyz"]
+
+    def test_a_quote_inside_a_field_is_text(self):
+        for name, sep in (("pipes.csv", ","), ("tabs.txt", "\t")):
+            rows = ["Code,E,N,Z", 'PIPE 6" STEEL,500100.1,5600200.2,101.5',
+                    'PIPE 8" STEEL,500101.1,5600201.2,101.2', "MH,500102.1,5600202.2,100.9"]
+            run, xyz = self.import_ok(name, "".join(r.replace(",", sep) + "\n" for r in rows))
+            self.assertEqual(xyz, b"500100.1,5600200.2,101.5\n500101.1,5600201.2,101.2\n"
+                                  b"500102.1,5600202.2,100.9\n", name)
+
+    def test_a_quoted_field_spans_lines(self):
+        run, xyz = self.import_ok("multi.csv", 'E,N,Note\n1.5,2.5,"top of\ncover, cast"\n'
+                                               '3.5,4.5,"tree"\n')
+        self.assertEqual(xyz, b"1.5,2.5\n3.5,4.5\n")
+        self.assertIn(b"lines: 4 read, 2 points written, 1 header", run.err)
+        # The spanned field is the first: the delimiter is found all the same.
+        run, xyz = self.import_ok("first.txt", '"top of\ncover"\t1.5\t2.5\n"tree"\t3.5\t4.5\n',
+                                  "-c", "D,E,N")
+        self.assertEqual(xyz, b"1.5,2.5\n3.5,4.5\n")
+
+    def test_an_unclosed_quote_makes_only_its_line_bad(self):
+        good = "".join("%d.5,%d.25,7\n" % (i, i) for i in range(1000))
+        self.write("open.csv", 'x,y,z\n1,"2,3\n' + good)
+        run = self.run_import("--skip-bad", "open.csv")
+        self.assertEqual(run.code, 0, run)
+        self.assertEqual(run.files["open.xyz"].count(b"\n"), 1000)
+        self.assertIn(b"open.csv:2: a quote is not closed within 100 lines and 64 KiB: "
+                      b"'1,\"2,3'\n", run.err)
+        self.assertIn(b"lines: 1002 read, 1000 points written, 1 header, 0 comments, 0 empty, "
+                      b"1 skipped\n", run.err)
+        # At the end of the input too.
+        run, xyz = self.import_ok("end.csv", 'x,y\n1,2\n3,"4\n5,6\n', "--skip-bad")
+        self.assertEqual(xyz, b"1,2\n5,6\n")
+
+    def test_the_sample_is_the_first_data_lines(self):
+        # 80,000 comment lines (1.3 MB) and as many empty ones before the data.
+        run, xyz = self.import_ok("meta.csv", "# GNSS session metadata: antenna height\n" * 80000 +
+                                  "\n" * 80000 + "E;N\n1,5;2,5\n")
+        self.assertEqual(xyz, b"1.5,2.5\n")
+        self.assertIn(b"lines: 160002 read, 1 point written, 1 header, 80000 comments, "
+                      b"80000 empty, 0 skipped\n", run.err)
+
+    def test_a_line_of_nul_bytes_is_a_bad_line(self):
+        data = b"E;N;Z\n1,5;2,5;3\n" + b"\0" * 5000 + b"\n4,5;5,5;6\n"
+        self.write("nul.csv", data)
+        run = self.run_import("nul.csv")
+        self.assertEqual(run.code, 1, run)
+        self.assertIn(b"nul.csv:3: column 1 (east) is not a number: '????", run.err)
+        run = self.run_import("--skip-bad", "nul.csv")
+        self.assertEqual((run.code, run.files["nul.xyz"]), (0, b"1.5,2.5,3\n4.5,5.5,6\n"), run)
+        self.write("zeros.csv", b"\0" * 100000)
+        self.assertRefused(["zeros.csv"], 1, b"plottex-import: zeros.csv: no points, and line 1 "
+                           b"holds NUL bytes, which no text has; nothing written\n")
+
+    def test_lines_of_two_and_three_numbers_are_refused(self):
+        self.write("mixed.txt", "1,2\n4,5,6\n")
+        self.assertRefused(["mixed.txt"], 1, b"plottex-import: mixed.txt: no header, and lines of "
+                           b"two numbers (line 1: '1,2') and of three (line 2: '4,5,6'); choose "
+                           b"--columns XY (x,y of every line) or --columns XYZ with --skip-bad (the "
+                           b"lines of three numbers); " + COMMA_CUT + b"\n")
+        run, xyz = self.import_ok("mixed.txt", "1,2\n4,5,6\n", "-c", "XY")
+        self.assertEqual(xyz, b"1,2\n4,5\n")
+        # Past the sample, a line with more numbers than the file's lines is bad.
+        self.write("late.txt", "1 2\n" * 5000 + "4 5 6\n")
+        run = self.run_import("late.txt")
+        self.assertEqual(run.code, 1, run)
+        self.assertIn(b"late.txt:5001: 3 fields where the file's lines have 2 numbers: '4 5 6'\n",
+                      run.err)
+
+    def test_split_by_a_coordinate_column_keeps_it(self):
+        self.write("z.csv", "E,N,Elevation\n1.5,2.5,101.25\n3.5,4.5,99\n")
+        run = self.run_import("--split-by", "Elevation", "z.csv")
+        self.assertEqual(run.code, 0, run)
+        self.assertEqual((run.files["Z_101_25.xyz"], run.files["Z_99.xyz"]),
+                         (b"1.5,2.5,101.25\n", b"3.5,4.5,99\n"), run)
+
+    def test_utf16_without_a_mark(self):
+        for data in ("E,N\n1,2\n".encode("utf-16-le"), "E,N\n1,2\n".encode("utf-16-be")):
+            self.write("u16.txt", data)
+            self.assertRefused(["u16.txt"], 1, b"plottex-import: u16.txt: the file is in UTF-16; "
+                               b"save it as UTF-8 (or ANSI) text\n")
+
+    def test_a_long_line_is_read_in_a_window(self):
+        long_note = "x" * 300000
+        run, xyz = self.import_ok("long.csv", "E,N,Note\n1,2,%s\n3,4,a\n" % long_note)
+        self.assertEqual(xyz, b"1,2\n3,4\n")
+        self.write("wide.csv", "Note,E,N\n%s,1,2\n5,3,4\n" % long_note)
+        run = self.run_import("wide.csv")
+        self.assertEqual(run.code, 1, run)
+        self.assertIn(b"wide.csv:2: the line is longer than 65536 bytes, and its columns do not "
+                      b"end within them: 'xxxx", run.err)
 
 
 class ProgressTest(ImportTest):
