@@ -22,23 +22,38 @@ void check_printable(std::string_view text) {
   }
 }
 
-// The two readings of one line agree, for a layout of the given delimiter and mark.
-void check_line(std::string_view line, char delimiter, bool decimal_comma) {
-  Layout layout;
-  layout.map.roles = {Role::point, Role::north, Role::east, Role::height, Role::code};
-  locate_roles(layout.map);
-  layout.delimiter = delimiter;
-  layout.decimal_comma = decimal_comma;
+// The two readings of one line agree, for a layout of the given delimiter and mark: a line the
+// quick way takes is one the fields' reading takes alike, opens no quote (a record of one line)
+// and holds no value beyond the fields the layout counts.
+void check_line(std::string_view line, Layout& layout) {
   PointColumns columns = point_columns(layout, true);
   ImportPoint quick;
   if (!read_plain_point(line, columns, quick)) return;
   std::vector<Field> fields;
-  split_fields(line, delimiter, columns.needed, fields);
+  Cut cut = split_fields(line, layout.delimiter, columns.needed, fields);
+  fuzz_check(!cut.open_quote, "a quick line is a record of its own");
+  fuzz_check(layout.fields == 0 || cut.filled <= layout.fields, "no value beyond the fields");
   ImportPoint slow;
   std::string reason;
   fuzz_check(read_point(fields, columns, slow, reason), "a quick point reads from its fields");
   fuzz_check(quick.x == slow.x && quick.y == slow.y && quick.z == slow.z, "the same values");
   fuzz_check(quick.verbatim == slow.verbatim && quick.code == slow.code, "the same texts");
+}
+
+void check_line(std::string_view line, char delimiter, bool decimal_comma) {
+  Layout layout;
+  layout.delimiter = delimiter;
+  layout.decimal_comma = decimal_comma;
+  layout.map.roles = {Role::point, Role::north, Role::east, Role::height, Role::code};
+  locate_roles(layout.map);
+  check_line(line, layout);
+  // A headerless file of three numbers a line, split by its heights.
+  layout.map = ColumnMap();
+  layout.map.roles = {Role::east, Role::north, Role::height};
+  locate_roles(layout.map);
+  layout.map.code = layout.map.height;
+  layout.fields = 3;
+  check_line(line, layout);
 }
 
 }  // namespace
