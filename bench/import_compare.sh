@@ -8,11 +8,12 @@
 # for 1 MB and 1 GB exports. Builds what it needs from this checkout first.
 #
 #   bench/import_compare.sh [--lines N] [--runs N] [--core N] [--dir DIR] [--quick]
-#                           [--before PLOTTEX_IMPORT]
+#                           [--before PLOTTEX_IMPORT] [--config BUILD_TYPE]
 #   bench/import_compare.sh --check PLOTTEX_IMPORT   (the one-liner writes the same bytes)
 #
 # --quick skips the 1 GB memory check; --before races another build of plottex-import on the
-# plain file in the same run, for a paired comparison. The generated files stay in DIR
+# export and on the plain file in the same run, for a paired comparison (build it with the same
+# --config, RelWithDebInfo by default). The generated files stay in DIR
 # (default: a folder in the system's temporary directory) for the next run.
 set -euo pipefail
 
@@ -51,6 +52,7 @@ core=1
 work="${TMPDIR:-/tmp}/plottex_import_bench"
 quick=0
 before=""
+config=RelWithDebInfo
 while (($#)); do
   case "$1" in
     --lines) lines=$2; shift 2 ;;
@@ -59,7 +61,8 @@ while (($#)); do
     --dir) work=$2; shift 2 ;;
     --quick) quick=1; shift ;;
     --before) before=$(realpath "$2"); shift 2 ;;
-    *) sed -n '2,15p' "$0"; exit 2 ;;
+    --config) config=$2; shift 2 ;;
+    *) sed -n '2,16p' "$0"; exit 2 ;;
   esac
 done
 for tool in hyperfine /usr/bin/time mawk taskset cmake; do
@@ -67,7 +70,7 @@ for tool in hyperfine /usr/bin/time mawk taskset cmake; do
 done
 
 build="$repo/build-bench"
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOTTEX_TESTS=OFF >/dev/null
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE="$config" -DPLOTTEX_TESTS=OFF >/dev/null
 cmake --build "$build" --target plottex plottex-import -j"$(nproc)" >/dev/null
 import="$build/plottex-import"
 plottex="$build/plottex"
@@ -87,7 +90,9 @@ pin="taskset -c $core"
 clean='rm -f EXPORT.xyz AWK.XYZ PLAIN.xyz PLAIN.SCR'
 # The build before, when given, runs next to this one's run on the same file, so that a machine
 # whose speed drifts moves both alike.
-commands=("$pin $import -q EXPORT.CSV" "$pin sh one_liner.sh" "$pin $import -q PLAIN.TXT")
+commands=("$pin $import -q EXPORT.CSV")
+[[ -z $before ]] || commands+=("$pin $before -q EXPORT.CSV")
+commands+=("$pin sh one_liner.sh" "$pin $import -q PLAIN.TXT")
 [[ -z $before ]] || commands+=("$pin $before -q PLAIN.TXT")
 commands+=("$pin $plottex PLAIN.TXT" "$pin $plottex -3 -n PLAIN.TXT")
 $clean
@@ -104,13 +109,17 @@ echo "== $lines lines, $bytes bytes, one core" >&2
 printf "mawk -F, '%s' EXPORT.CSV >AWK.XYZ\n" "$one_liner" >one_liner.sh
 hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "$clean" \
   --export-csv import.csv "${commands[@]}" >&2
-t_import=$(median import.csv 0)
-t_awk=$(median import.csv 1)
-t_plain=$(median import.csv 2)
-next=3
-[[ -z $before ]] || { t_before=$(median import.csv 3); next=4; }
-t_plottex=$(median import.csv $next)
-t_plottex3=$(median import.csv $((next + 1)))
+# The medians in the order of the commands.
+medians=()
+for ((i = 0; i < ${#commands[@]}; ++i)); do medians+=("$(median import.csv "$i")"); done
+t_import=${medians[0]}
+b=0  # the build before's rows shift the ones after them
+[[ -z $before ]] || { t_before_export=${medians[1]}; b=1; }
+t_awk=${medians[1 + b]}
+t_plain=${medians[2 + b]}
+[[ -z $before ]] || { t_before=${medians[3 + b]}; b=2; }
+t_plottex=${medians[3 + b]}
+t_plottex3=${medians[4 + b]}
 
 peak() {  # file: the peak resident memory of importing it, in MiB
   rm -f PEAK.xyz
@@ -133,6 +142,7 @@ printf '| plottex-import, the plain x,y,z file | %.3f s | |\n' "$t_plain"
 printf '| plottex, the plain file, 2-D polyline | %.3f s | plottex-import takes %s x its time |\n' "$t_plottex" "$(ratio "$t_plain" "$t_plottex")"
 printf '| plottex -3 -n, the plain file, 3-D nodes | %.3f s | plottex-import takes %s x its time |\n' "$t_plottex3" "$(ratio "$t_plain" "$t_plottex3")"
 if [[ -n $before ]]; then
+  printf '| the build before, the export | %.3f s | plottex-import takes %s x its time |\n' "$t_before_export" "$(ratio "$t_import" "$t_before_export")"
   printf '| the build before, the plain file | %.3f s | plottex-import takes %s x its time |\n' "$t_before" "$(ratio "$t_plain" "$t_before")"
 fi
 printf '\npeak resident memory of plottex-import: %s MiB for 1 MB' "$m_small"
