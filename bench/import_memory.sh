@@ -15,6 +15,7 @@ gigabyte_line() { echo "E,N"; head -c 1000000000 /dev/zero | tr '\0' x; echo; }
 nul_bytes() { head -c 10000000 /dev/zero; }
 lines_of() { awk -v text="$1" -v count="$2" 'BEGIN { for (i = 0; i < count; ++i) print text }'; }
 empty_lines_first() { lines_of "" 5000000; echo "E,N"; echo "1,2"; }
+empty_lines_among() { echo "E,N"; echo "1,2"; lines_of "" 5000000; echo "3,4"; }
 comment_lines_first() { lines_of "# GNSS session metadata" 80000; echo "E,N"; echo "1,2"; }
 # An unclosed quote, then a hundred lines of 100 KB whose coordinates come first.
 open_quote_long_lines() {
@@ -29,6 +30,7 @@ rows=(
   "a 1 GB line|gigabyte_line|"
   "10 MB of NUL bytes|nul_bytes|"
   "5 million empty lines before the data|empty_lines_first|"
+  "5 million empty lines after the first point|empty_lines_among|"
   "80,000 comment lines before the data|comment_lines_first|"
   "an unclosed quote before 100 KB lines|open_quote_long_lines|--skip-bad"
 )

@@ -57,8 +57,12 @@ int InputLines::read_sample() {
       if (comments > 0) ahead_.push_back({"#", false, comments});
       if (empty > 0) ahead_.push_back({"", false, empty});
     }
+    if (!data && ahead_.back().text == text && !ahead_.back().cut) {
+      ++ahead_.back().repeat;  // a run of one empty or comment line, read again as it was
+      continue;
+    }
     ahead_.push_back({std::string(text), reader_->cut()});
-    bytes += text.size() + 1;
+    bytes += text.size() + sizeof(HeldLine);  // what a line held costs, however short
     if (!data) continue;
     if (std::memchr(text.data(), '\0', text.size())) {
       // Not text: a bad line when read, but no part of what the layout is found from.

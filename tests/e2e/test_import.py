@@ -346,6 +346,12 @@ class ReadingRuleTest(ImportTest):
         self.assertEqual(xyz, b"1.5,2.5\n")
         self.assertIn(b"lines: 160002 read, 1 point written, 1 header, 80000 comments, "
                       b"80000 empty, 0 skipped\n", run.err)
+        # Among the data, a run of one line read ahead is held once, and read again as it was.
+        run, xyz = self.import_ok("gap.csv", "E;N\n1,5;2,5\n" + "\n" * 80000 + "# end\n" * 3 +
+                                  "3,5;4,5\n")
+        self.assertEqual(xyz, b"1.5,2.5\n3.5,4.5\n")
+        self.assertIn(b"lines: 80006 read, 2 points written, 1 header, 3 comments, 80000 empty, "
+                      b"0 skipped\n", run.err)
 
     def test_a_line_of_nul_bytes_is_a_bad_line(self):
         data = b"E;N;Z\n1,5;2,5;3\n" + b"\0" * 5000 + b"\n4,5;5,5;6\n"
