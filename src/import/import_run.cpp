@@ -11,6 +11,7 @@
 #include "import/point_transform.h"
 #include "import/projection.h"
 #include "platform/console.h"
+#include "platform/long_options.h"
 #include "platform/program_folder.h"
 #include "platform/sys.h"
 
@@ -29,8 +30,7 @@ void write_text(int fd, const std::string& text) {
 }
 
 int usage_error(const std::string& message) {
-  write_text(k_standard_error, "plottex-import: " + message +
-                                   "\nTry 'plottex-import --help' for more information.\n");
+  write_text(k_standard_error, usage_error_text("plottex-import", message));
   return static_cast<int>(ImportStatus::usage);
 }
 

@@ -19,3 +19,7 @@ bool system_command_line(SystemCommandLine& line);
 /// it (CommandLineToArgvW), since argv there is in the ANSI code page. For programs other than
 /// plottex, which splits its command line itself.
 std::vector<std::string> system_arguments(int argc, char** argv);
+
+/// The word that asks a program for help by the system's own convention ("/?" on Windows), or
+/// null where the system has none. For programs other than plottex, which keeps its own rules.
+const char* system_help_word();

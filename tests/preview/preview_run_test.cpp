@@ -54,15 +54,8 @@ class PreviewRun : public ::testing::Test {
     dir_.write("t.scr", "PLINE\r\n1.000,2.000\r\n3.000,4.000\r\n\r\n");
   }
   int run(std::vector<std::string> args) {
-    // The program's name goes in front of the pointers, not of the strings: moving strings
-    // within the vector made g++'s -O3 warn of a null dereference inside the library.
-    std::string program = "plottex-preview";
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 2);
-    argv.push_back(program.data());
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    return run_preview(static_cast<int>(argv.size() - 1), argv.data());
+    args.insert(args.begin(), "plottex-preview");
+    return run_preview(args);
   }
 
   std::vector<std::string> files() const {

@@ -7,3 +7,7 @@ bool system_command_line(SystemCommandLine&) {
 std::vector<std::string> system_arguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }
+
+const char* system_help_word() {
+  return nullptr;  // "-h" and "--help" only
+}

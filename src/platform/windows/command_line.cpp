@@ -22,3 +22,7 @@ bool system_command_line(SystemCommandLine& line) {
   line.arguments = text.substr(end);
   return true;
 }
+
+const char* system_help_word() {
+  return "/?";
+}
