@@ -26,13 +26,15 @@ def fixed3(values):
 class ImportTest(PlottexTest):
     """Runs plottex-import in the test's folder, without a terminal."""
 
-    def run_import(self, *args, stdin=b""):
+    def run_import(self, *args, stdin=b"", env=None):
+        """env: variables to set besides the pinned ones."""
         harness.refuse_temporary_paths(args)
         program = [import_binary(), *args]
         if harness.WINDOWS:
             program = [harness.command()[0], *program]
-        proc = harness.run_captured(program, input=stdin, cwd=self.dir, env=PINNED_ENV,
-                                    timeout=60, start_new_session=True)
+        proc = harness.run_captured(program, input=stdin, cwd=self.dir,
+                                    env=dict(PINNED_ENV, **(env or {})), timeout=60,
+                                    start_new_session=True)
         out, err = proc.stdout, proc.stderr
         if harness.WINDOWS:
             err = err.replace(b"\r\n", b"\n")
@@ -214,6 +216,15 @@ class RefusalTest(ImportTest):
         self.assertRefused(["-c", "NEZQ", "a"], 2, b"plottex-import: bad columns 'NEZQ': a preset "
                            b"(" + PRESETS + b") or roles per column, such as P,N,E,Z,D (P, N, E, "
                            b"Z, D, X, Y, H, LAT, LON, '-')" + USAGE_HINT)
+
+    def test_columns_that_no_file_can_have_are_usage_errors(self):
+        self.write("five.csv", "P,E,N,Z,D\n1,500000,5400000,400,MH\n")
+        self.assertRefused(["-c", "N,E,N", "five.csv"], 2,
+                           b"plottex-import: bad columns 'N,E,N': columns 1 and 3 are both north" +
+                           USAGE_HINT)
+        # Found once the file's columns are known: every point would be filed under no code.
+        self.assertRefused(["--split-by", "9", "five.csv"], 2,
+                           b"plottex-import: five.csv: --split-by 9: the file has 5 columns\n")
 
 
 class StreamsAndModesTest(ImportTest):
