@@ -280,6 +280,39 @@ class StreamsAndModesTest(ImportTest):
         self.assertIn(b"  next: plottex -3 pts-2.xyz\n  note: plottex reads every '-' of an "
                       b"argument as '/': give it pts-2.xyz under a name without '-'\n", run.err)
         self.assertNotIn(b"note:", self.run_import("-o", "pts_3.xyz", "my-pts.txt").err)
+        if not harness.WINDOWS:  # whose names hold neither
+            run = self.run_import("-o", "pts?*.xyz", "my-pts.txt")
+            self.assertIn(b"  next: plottex -3 'pts?*.xyz'\n  note: plottex reads '*' and '?' as "
+                          b"wildcards: give it pts?*.xyz under a name without them\n", run.err)
+
+    def test_next_command_runs_as_printed(self):
+        # Names that a shell would cut, expand or choke on, each given back to plottex whole by
+        # the report's next line run as printed: through sh, on Windows through cmd.
+        names = ["Site Plan", "O'Brien", "$HOME x", "cost$1", "semi;colon&amp", "(x) ^2",
+                 "50% cut", "100%", "back`tick", "~tilde", "!bang"]
+        if not harness.WINDOWS:
+            names.append('inch"mark')
+        for name in names:
+            with self.subTest(name=name):
+                self.write(name + ".csv", "E,N\n1,2\n")
+                run = self.run_import(name + ".csv")
+                self.assertEqual(run.code, 0, run)
+                line = re.search(rb"\n  next: (.*)\n", run.err).group(1).decode()
+                before = set(run.files)
+                if harness.WINDOWS:
+                    shell = [harness.command()[0], "cmd", "/c",
+                             line.replace("plottex", harness.BINARY.replace("/", "\\"), 1)]
+                else:
+                    shell = ["sh", "-c", line]
+                proc = harness.run_captured(shell, cwd=self.dir, env=dict(
+                    PINNED_ENV, PATH=os.path.dirname(harness.BINARY) + ":" + PINNED_ENV["PATH"]),
+                    timeout=60, start_new_session=True)
+                self.assertEqual(proc.returncode, 0, (line, proc))
+                self.assertIn(b"Processing '" + (name.upper() + ".XYZ").encode() + b"'",
+                              proc.stdout, line)
+                made = set(self.files()) - before
+                self.assertEqual(len(made), 1, made)
+                os.remove(os.path.join(self.dir, made.pop()))
 
     def test_split_by_code_for_blocks(self):
         # A description's first word is its code: "MH top of cover" is a manhole.
