@@ -300,11 +300,13 @@ class StreamsAndModesTest(ImportTest):
                 line = re.search(rb"\n  next: (.*)\n", run.err).group(1).decode()
                 before = set(run.files)
                 if harness.WINDOWS:
-                    shell = [harness.command()[0], "cmd", "/c",
-                             line.replace("plottex", harness.BINARY.replace("/", "\\"), 1)]
+                    # Typed at cmd's prompt: wine would quote a line given as an argument anew.
+                    shell, typed = [harness.command()[0], "cmd"], (
+                        line.replace("plottex", '"%s"' % harness.BINARY.replace("/", "\\"), 1) +
+                        "\r\nexit %errorlevel%\r\n").encode()
                 else:
-                    shell = ["sh", "-c", line]
-                proc = harness.run_captured(shell, cwd=self.dir, env=dict(
+                    shell, typed = ["sh", "-c", line], b""
+                proc = harness.run_captured(shell, input=typed, cwd=self.dir, env=dict(
                     PINNED_ENV, PATH=os.path.dirname(harness.BINARY) + ":" + PINNED_ENV["PATH"]),
                     timeout=60, start_new_session=True)
                 self.assertEqual(proc.returncode, 0, (line, proc))

@@ -62,6 +62,21 @@ class WindowsTest(PlottexTest):
                                     env=harness.PINNED_ENV, timeout=60, start_new_session=True)
         return proc.returncode, proc.stdout, proc.stderr
 
+    def test_companions_take_slash_question_mark_for_help(self):
+        # As Windows programs do; plottex keeps its own rules.
+        for program in ("plottex-import.exe", "plottex-preview.exe"):
+            path = os.path.join(os.path.dirname(harness.BINARY), program)
+            runs = [harness.run_captured([harness.command()[0], path, *args], cwd=self.dir,
+                                         env=harness.PINNED_ENV, timeout=60,
+                                         start_new_session=True)
+                    for args in (["/?"], ["--help"], ["--", "/?"])]
+            self.assertEqual((runs[0].returncode, runs[0].stderr), (0, b""), program)
+            self.assertTrue(runs[0].stdout.startswith(b"Usage: "), runs[0])
+            self.assertEqual(runs[0].stdout, runs[1].stdout, program)
+            # After "--" it is a name again.
+            self.assertNotEqual(runs[2].returncode, 0, runs[2])
+            self.assertIn(b"/?", runs[2].stderr, program)
+
     def test_preview_draws_the_script_and_never_replaces(self):
         self.write("pts.txt", "1,2\n3 4\n5,0\n")
         self.assertEqual(self.run_plottex("pts.txt").code, 0)
