@@ -109,6 +109,9 @@ std::string check_settings(const ImportSettings& settings) {
     error = locate_roles(map);
     if (!error.empty()) return "bad columns '" + settings.columns + "': " + error;
   }
+  if (settings.split_by.find_first_not_of('0') == std::string::npos && !settings.split_by.empty()) {
+    return "--split-by " + settings.split_by + ": columns are numbered from 1";
+  }
   if (!settings.from.empty() && settings.to.empty()) {
     return "--from names the points' system for --to; give --to too";
   }

@@ -225,6 +225,9 @@ class RefusalTest(ImportTest):
         # Found once the file's columns are known: every point would be filed under no code.
         self.assertRefused(["--split-by", "9", "five.csv"], 2,
                            b"plottex-import: five.csv: --split-by 9: the file has 5 columns\n")
+        self.assertRefused(["--split-by", "0", "five.csv"], 2,
+                           b"plottex-import: --split-by 0: columns are numbered from 1" +
+                           USAGE_HINT)
 
 
 class StreamsAndModesTest(ImportTest):
