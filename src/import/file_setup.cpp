@@ -1,6 +1,8 @@
 #include "import/file_setup.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "import/fields.h"
 #include "import/point_line.h"
@@ -31,6 +33,16 @@ int split_column(const std::string& wanted, const Layout& layout) {
     return layout.map.code;
   }
   return -1;
+}
+
+size_t sample_columns(const std::vector<SampleLine>& sample, const Layout& layout) {
+  size_t most = 0;
+  std::vector<Field> fields;
+  for (const SampleLine& line : sample) {
+    split_fields(line.text, layout.delimiter, std::numeric_limits<size_t>::max(), fields);
+    most = std::max(most, fields.size());
+  }
+  return most;
 }
 
 PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& layout) {

@@ -16,5 +16,8 @@ std::string default_output_name(const std::string& input);
 /// code column ("code", "D"); -1 when there is none.
 int split_column(const std::string& wanted, const Layout& layout);
 
+/// The most columns that a line of the sample has, cut as the layout says.
+size_t sample_columns(const std::vector<SampleLine>& sample, const Layout& layout);
+
 /// The extent of the sample's points, which --to utm takes the zone of its centre from.
 PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& layout);

@@ -71,6 +71,13 @@ bool FileImport::prepare(InputLines& lines) {
   std::string refusal = find_layout(lines.sample(), lines.latin1(), settings_, layout_);
   if (refusal.empty() && !settings_.split_by.empty()) {
     int column = split_column(settings_.split_by, layout_);
+    size_t columns = sample_columns(lines.sample(), layout_);
+    if (column >= 0 && static_cast<size_t>(column) >= columns) {
+      // Every point would be filed under no code: the number is wrong, not the file.
+      fail(ImportStatus::usage, "--split-by " + settings_.split_by + ": the file has " +
+                                    std::to_string(columns) + " columns");
+      return false;
+    }
     if (column < 0) {
       refusal = "no column '" + settings_.split_by + "' to split by";
     } else {

@@ -11,6 +11,7 @@
 #include "import/point_transform.h"
 #include "import/projection.h"
 #include "platform/console.h"
+#include "platform/long_options.h"
 #include "platform/program_folder.h"
 #include "platform/sys.h"
 
@@ -29,8 +30,7 @@ void write_text(int fd, const std::string& text) {
 }
 
 int usage_error(const std::string& message) {
-  write_text(k_standard_error, "plottex-import: " + message +
-                                   "\nTry 'plottex-import --help' for more information.\n");
+  write_text(k_standard_error, usage_error_text("plottex-import", message));
   return static_cast<int>(ImportStatus::usage);
 }
 
@@ -101,13 +101,21 @@ std::string check_settings(const ImportSettings& settings) {
   for (const std::string& input : settings.inputs) {
     if (input.empty()) return "empty file name";
   }
-  std::vector<Role> roles;
-  std::string error;
-  if (!settings.columns.empty() && !parse_columns(settings.columns, roles, error)) return error;
+  if (!settings.columns.empty()) {
+    // Roles that cannot make a point (one named twice, no east) fit no file.
+    ColumnMap map;
+    std::string error;
+    if (!parse_columns(settings.columns, map.roles, error)) return error;
+    error = locate_roles(map);
+    if (!error.empty()) return "bad columns '" + settings.columns + "': " + error;
+  }
+  if (settings.split_by.find_first_not_of('0') == std::string::npos && !settings.split_by.empty()) {
+    return "--split-by " + settings.split_by + ": columns are numbered from 1";
+  }
   if (!settings.from.empty() && settings.to.empty()) {
     return "--from names the points' system for --to; give --to too";
   }
-  return check_systems(settings);
+  return {};
 }
 
 }  // namespace
@@ -129,6 +137,16 @@ int run_import(const std::vector<std::string>& words) {
   }
   const ImportSettings& settings = options.settings;
   std::string fault = check_settings(settings);
+  if (!fault.empty()) return usage_error(fault);
+  if (!settings.to.empty()) {
+    // Whatever --to names, a PROJ that cannot work is the system's fault, told before any file.
+    std::string problem = proj_unavailable(bundled_data_folder());
+    if (!problem.empty()) {
+      write_text(k_standard_error, "plottex-import: " + problem + "\n");
+      return static_cast<int>(ImportStatus::file_error);
+    }
+  }
+  fault = check_systems(settings);
   if (!fault.empty()) return usage_error(fault);
   bool terminal = stderr_is_terminal();
   ImportStatus status = ImportStatus::written;

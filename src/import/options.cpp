@@ -1,10 +1,11 @@
 #include "import/options.h"
 
-#include <string_view>
+#include "platform/long_options.h"
 
 namespace {
 
-enum class OptionId {
+// Unscoped, so that the table holds them as the reader's ints.
+enum OptionId {
   output,
   columns,
   delimiter,
@@ -19,14 +20,7 @@ enum class OptionId {
   version
 };
 
-struct OptionSpec {
-  char letter;  // '\0': long form only
-  const char* name;
-  bool takes_value;
-  OptionId id;
-};
-
-constexpr OptionSpec k_options[] = {
+constexpr LongOption k_options[] = {
     {'o', "output", true, OptionId::output},
     {'c', "columns", true, OptionId::columns},
     {'d', "delimiter", true, OptionId::delimiter},
@@ -53,34 +47,11 @@ constexpr DelimiterName k_delimiter_names[] = {
     {"space", Delimiter::blanks}, {" ", Delimiter::blanks},
 };
 
-const OptionSpec* find_letter(char letter) {
-  for (const OptionSpec& spec : k_options) {
-    if (spec.letter == letter) return &spec;
-  }
-  return nullptr;
-}
-
-// An exact name, or else a prefix of exactly one name, as GNU programs accept. Sets ambiguous
-// when the prefix fits several.
-const OptionSpec* find_name(std::string_view name, bool& ambiguous) {
-  const OptionSpec* found = nullptr;
-  int fits = 0;
-  for (const OptionSpec& spec : k_options) {
-    std::string_view full = spec.name;
-    if (full == name) return &spec;
-    if (full.substr(0, name.size()) == name) {
-      found = &spec;
-      ++fits;
-    }
-  }
-  ambiguous = fits > 1;
-  return fits == 1 ? found : nullptr;
-}
-
 // Applies one option to the result. Returns false, with the error set, for a faulty value.
-bool apply(const OptionSpec& spec, const std::string& value, OptionsResult& result) {
+bool apply(const GivenOption& option, OptionsResult& result) {
   ImportSettings& settings = result.settings;
-  switch (spec.id) {
+  const std::string& value = option.value;
+  switch (static_cast<OptionId>(option.id)) {
     case OptionId::output:
       settings.output = value;
       break;
@@ -137,60 +108,13 @@ OptionsResult usage_error(std::string message) {
 }  // namespace
 
 OptionsResult parse_options(const std::vector<std::string>& args) {
+  ReadOptions read = read_options(k_options, args);
+  if (!read.error.empty()) return usage_error(read.error);
   OptionsResult result;
-  bool options_ended = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
-      result.settings.inputs.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      options_ended = true;
-      continue;
-    }
-    if (arg[1] == '-') {
-      std::string_view body = std::string_view(arg).substr(2);
-      size_t equals = body.find('=');
-      bool ambiguous = false;
-      const OptionSpec* spec = find_name(body.substr(0, equals), ambiguous);
-      std::string given = "--" + std::string(body.substr(0, equals));
-      if (!spec) {
-        return usage_error((ambiguous ? "ambiguous option '" : "unknown option '") + given + "'");
-      }
-      std::string value;
-      if (equals != std::string_view::npos) {
-        if (!spec->takes_value) return usage_error("option '" + given + "' takes no value");
-        value = body.substr(equals + 1);
-      } else if (spec->takes_value) {
-        if (i + 1 >= args.size()) return usage_error("option '" + given + "' needs a value");
-        value = args[++i];
-      }
-      // An empty value (-o "$unset") would silently mean the default.
-      if (spec->takes_value && value.empty()) return usage_error("option '" + given + "' is empty");
-      if (!apply(*spec, value, result)) return usage_error(result.error);
-      continue;
-    }
-    // A group of short letters; a letter that takes a value ends it.
-    for (size_t at = 1; at < arg.size(); ++at) {
-      const OptionSpec* spec = find_letter(arg[at]);
-      std::string given = std::string("-") + arg[at];
-      if (!spec) return usage_error("unknown option '" + given + "'");
-      std::string value;
-      if (spec->takes_value) {
-        if (at + 1 < arg.size()) {
-          value = arg.substr(at + 1);
-        } else if (i + 1 < args.size()) {
-          value = args[++i];
-        } else {
-          return usage_error("option '" + given + "' needs a value");
-        }
-        at = arg.size();
-        if (value.empty()) return usage_error("option '" + given + "' is empty");
-      }
-      if (!apply(*spec, value, result)) return usage_error(result.error);
-    }
+  for (const GivenOption& option : read.options) {
+    if (!apply(option, result)) return usage_error(result.error);
   }
+  result.settings.inputs = std::move(read.names);
   return result;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The command line of plottex-import, read the GNU way: long options with short forms, values
-// after '=' or as the next argument, short letters grouped, options and file names in any
-// order, "--" ends the options and a lone "-" is standard input.
+// The command line of plottex-import: its options as a table for the companions' reader
+// (platform/long_options.h, the GNU way: options and file names in any order), each applied to
+// the settings. A lone "-" is standard input.
 
 #include <string>
 #include <vector>

@@ -1,13 +1,19 @@
 #include "import/projection.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <numbers>
 #include <string_view>
+#include <vector>
 
 #include "import/proj_library.h"
+#include "platform/console.h"
+#include "platform/file_ops.h"
+#include "platform/files.h"
+#include "platform/sys.h"
 
 namespace {
 
@@ -176,7 +182,74 @@ std::string describe_datum_change(PJ_CONTEXT* context, const PJ* source, const P
          (accuracy > 0 ? ", good to " + for_message(accuracy) + " m" : ", of unknown accuracy");
 }
 
+// The folders PROJ looks in for its files, in its order.
+std::vector<std::string> proj_folders(const std::string& data_folder) {
+  if (!data_folder.empty()) return {data_folder};
+  std::vector<std::string> folders;
+  const char* path = pj().proj_info().searchpath;
+  std::string_view rest = path != nullptr ? path : "";
+  while (!rest.empty()) {
+    const size_t end = rest.find(k_proj_path_separator);
+    if (end != 0) folders.emplace_back(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  return folders;
+}
+
+std::string joined(const std::vector<std::string>& folders) {
+  std::string text;
+  for (const std::string& folder : folders) text += (text.empty() ? "" : ", ") + folder;
+  return text.empty() ? "(none)" : text;
+}
+
+// PROJ takes the first file of the name in its folders. Returns an empty text when that is a
+// regular file that opens, or when none is there and none is needed; else what is wrong.
+std::string check_proj_file(const std::vector<std::string>& folders, const char* name,
+                            const char* what, bool needed) {
+  for (const std::string& folder : folders) {
+    const std::string path = folder + "/" + name;
+    if (!name_taken(path)) continue;
+    const int fd = open_for_reading(path);
+    if (fd >= 0) {
+      sys.close(fd);
+      return {};
+    }
+    const int error = errno;
+    return std::string(what) + ", " + path +
+           (error == EISDIR || error == ENXIO
+                ? ", is not a regular file"
+                : ", cannot be read: " + std::string(error_text(error)));
+  }
+  return needed ? std::string(what) + ", " + name + ", is in none of PROJ's folders (" +
+                      joined(folders) + ")"
+                : std::string();
+}
+
 }  // namespace
+
+std::string proj_unavailable(const std::string& data_folder) {
+  std::string problem;
+  if (proj_library(problem) == nullptr) return problem;
+  const std::vector<std::string> folders = proj_folders(data_folder);
+  problem = check_proj_file(folders, "proj.ini", "PROJ's settings", false);
+  if (problem.empty())
+    problem = check_proj_file(folders, "proj.db", "PROJ's database of systems", true);
+  if (!problem.empty()) return problem;
+  // The database is there: whether PROJ can open it (a file that is no database, say).
+  std::string message;
+  PJ_CONTEXT* context = pj().proj_context_create();
+  pj().proj_log_func(context, &message, keep_first_error);
+  if (!data_folder.empty()) {
+    const char* paths[] = {data_folder.c_str()};
+    pj().proj_context_set_search_paths(context, 1, paths);
+  }
+  if (pj().proj_context_get_database_path(context) == nullptr) {
+    problem = "PROJ's database of systems cannot be opened: " +
+              (message.empty() ? std::string("proj.db") : message);
+  }
+  pj().proj_context_destroy(context);
+  return problem;
+}
 
 Projection::Projection(const std::string& from, const std::string& to,
                        const std::string& data_folder) {

@@ -52,6 +52,12 @@ class Projection {
   CrsDescription source_, target_;
 };
 
+/// Whether PROJ can be used: its library loaded, and the files it reads first (proj.ini, if
+/// any, and proj.db) found in its folders, or in data_folder when that is not empty, as regular
+/// files that open. Returns an empty text, or why not, with the system's reason. Opens no FIFO
+/// or device, on which PROJ's own open would wait.
+std::string proj_unavailable(const std::string& data_folder);
+
 /// Describes the system that text names (as Projection takes it). Returns an empty text, or
 /// why PROJ cannot make it.
 std::string describe_crs(const std::string& text, const std::string& data_folder,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "import/text.h"
+#include "platform/command_line.h"
 
 namespace {
 
@@ -38,14 +39,10 @@ std::string bad_line_message(const std::string& name, const BadLine& line, bool 
 
 std::string plottex_command(const std::vector<OutputSummary>& outputs, bool has_z) {
   std::string command = has_z ? "plottex -3" : "plottex";
-  bool options_end = false;
   for (const OutputSummary& output : outputs) {
-    // An argument that begins with '/' is options to plottex, after "--" a file name.
-    if (!options_end && !output.name.empty() && output.name[0] == '/') {
-      command += " --";
-      options_end = true;
-    }
-    command += " " + output.name;
+    // An argument that begins with '/' is options to plottex; "--" makes the next one a name.
+    if (output.name.starts_with('/')) command += " --";
+    command += " " + shell_word(output.name);
   }
   return command;
 }
@@ -92,10 +89,17 @@ std::string file_report(const std::string& name, const Layout& layout, const Tal
   if (on_disk && tally.points > 0) {
     text += std::string("  ") + (dry_run ? "then: " : "next: ") +
             plottex_command(outputs, tally.has_z) + "\n";
-    // Only a name given with -o can hold one: default names have '_' for it.
+    // Only a name given with -o can hold a '-': default names have '_' for it.
     if (outputs[0].name.find('-') != std::string::npos) {
       text += "  note: plottex reads every '-' of an argument as '/': give it " + outputs[0].name +
               " under a name without '-'\n";
+    }
+    for (const OutputSummary& output : outputs) {
+      // plottex expands them however the name is quoted.
+      if (output.name.find_first_of("*?") == std::string::npos) continue;
+      text += "  note: plottex reads '*' and '?' as wildcards: give it " + output.name +
+              " under a name without them\n";
+      break;
     }
   }
   return text;

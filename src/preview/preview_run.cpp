@@ -1,15 +1,16 @@
 #include "preview/preview_run.h"
 
-#include <getopt.h>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/file_ops.h"
 #include "platform/files.h"
+#include "platform/long_options.h"
 #include "platform/sys.h"
 #include "preview/picture_layout.h"
 #include "preview/safe_text.h"
@@ -47,10 +48,19 @@ void report(const std::string& message) {
 }
 
 int usage_error(const std::string& message) {
-  report(message);
-  report("try 'plottex-preview --help'");
+  std::string text = usage_error_text("plottex-preview", message);
+  write_all(k_standard_error, text.data(), text.size());
   return k_exit_usage;
 }
+
+enum OptionId { k_width, k_no_merge, k_help, k_version };
+
+constexpr LongOption k_options[] = {
+    {'w', "width", true, k_width},
+    {'\0', "no-merge", false, k_no_merge},
+    {'h', "help", false, k_help},
+    {'\0', "version", false, k_version},
+};
 
 // The temporary file beside the SVG while it is written; removed if a signal ends the run.
 char g_temporary[4096];
@@ -70,9 +80,9 @@ void drop_temporary() {
   g_temporary[0] = '\0';
 }
 
-bool read_width(const char* text, int& width) {
-  const char* end = text + std::strlen(text);
-  auto [stop, error] = std::from_chars(text, end, width);
+bool read_width(const std::string& text, int& width) {
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, width);
   return error == std::errc() && stop == end && width >= k_min_width && width <= k_max_width;
 }
 
@@ -190,52 +200,39 @@ int preview(Request& request) {
 
 }  // namespace
 
-int run_preview(int argc, char** argv) {
-  static const option k_options[] = {{"width", required_argument, nullptr, 'w'},
-                                     {"help", no_argument, nullptr, 'h'},
-                                     {"version", no_argument, nullptr, 'V'},
-                                     {"no-merge", no_argument, nullptr, 'M'},
-                                     {nullptr, 0, nullptr, 0}};
+int run_preview(const std::vector<std::string>& words) {
+  std::vector<std::string> args(words.begin() + (words.empty() ? 0 : 1), words.end());
+  ReadOptions read = read_options(k_options, args);
+  if (!read.error.empty()) return usage_error(read.error);
   Request request;
-  opterr = 0;
-  optind = 0;  // also starts getopt afresh when the command runs more than once in a process
-  // '+': options come before the file names, whatever the environment says.
-  for (int letter; (letter = getopt_long(argc, argv, "+:hw:", k_options, nullptr)) != -1;) {
-    // An unknown letter may stand inside a group; a long option is reported as it was given.
-    std::string given = letter == '?' && optopt != 0
-                            ? printable_text(std::string("-") + static_cast<char>(optopt))
-                            : printable_text(argv[optind - 1]);
-    switch (letter) {
-      case 'h':
+  for (const GivenOption& option : read.options) {
+    switch (option.id) {
+      case k_help:
         write_all(k_standard_output, k_usage, std::strlen(k_usage));
         return k_exit_done;
-      case 'V': {
+      case k_version: {
         std::string version = "plottex-preview " PLOTTEX_VERSION "\n";
         write_all(k_standard_output, version.data(), version.size());
         return k_exit_done;
       }
-      case 'M':
+      case k_no_merge:
         request.merge = false;
         break;
-      case 'w':
-        if (!read_width(optarg, request.width)) {
-          return usage_error("bad width '" + printable_text(optarg) +
+      case k_width:
+        if (!read_width(option.value, request.width)) {
+          return usage_error("bad width '" + printable_text(option.value) +
                              "': a whole number of pixels from 100 to 20000");
         }
         break;
-      case ':':
-        return usage_error("option '" + given + "' needs a value");
-      default:
-        return usage_error("unknown option '" + given + "'");
     }
   }
-  int operands = argc - optind;
-  if (operands < 1 || operands > 2) {
-    return usage_error(operands < 1 ? "no script file named" : "too many file names");
+  const std::vector<std::string>& names = read.names;
+  if (names.empty() || names.size() > 2) {
+    return usage_error(names.empty() ? "no script file named" : "too many file names");
   }
-  request.script = argv[optind];
-  if (operands == 2) request.svg = argv[optind + 1];
-  if (request.script.empty() || (operands == 2 && request.svg.empty())) {
+  request.script = names[0];
+  if (names.size() == 2) request.svg = names[1];
+  if (request.script.empty() || (names.size() == 2 && request.svg.empty())) {
     return usage_error("empty file name");
   }
   return preview(request);

@@ -28,13 +28,15 @@ def fixed3(values):
 class ImportTest(PlottexTest):
     """Runs plottex-import in the test's folder, without a terminal."""
 
-    def run_import(self, *args, stdin=b""):
+    def run_import(self, *args, stdin=b"", env=None):
+        """env: variables to set besides the pinned ones."""
         harness.refuse_temporary_paths(args)
         program = [import_binary(), *args]
         if harness.WINDOWS:
             program = [harness.command()[0], *program]
-        proc = harness.run_captured(program, input=stdin, cwd=self.dir, env=PINNED_ENV,
-                                    timeout=60, start_new_session=True)
+        proc = harness.run_captured(program, input=stdin, cwd=self.dir,
+                                    env=dict(PINNED_ENV, **(env or {})), timeout=60,
+                                    start_new_session=True)
         out, err = proc.stdout, proc.stderr
         if harness.WINDOWS:
             err = err.replace(b"\r\n", b"\n")
@@ -220,6 +222,18 @@ class RefusalTest(ImportTest):
                            b"(" + PRESETS + b") or roles per column, such as P,N,E,Z,D (P, N, E, "
                            b"Z, D, X, Y, H, LAT, LON, '-')" + USAGE_HINT)
 
+    def test_columns_that_no_file_can_have_are_usage_errors(self):
+        self.write("five.csv", "P,E,N,Z,D\n1,500000,5400000,400,MH\n")
+        self.assertRefused(["-c", "N,E,N", "five.csv"], 2,
+                           b"plottex-import: bad columns 'N,E,N': columns 1 and 3 are both north" +
+                           USAGE_HINT)
+        # Found once the file's columns are known: every point would be filed under no code.
+        self.assertRefused(["--split-by", "9", "five.csv"], 2,
+                           b"plottex-import: five.csv: --split-by 9: the file has 5 columns\n")
+        self.assertRefused(["--split-by", "0", "five.csv"], 2,
+                           b"plottex-import: --split-by 0: columns are numbered from 1" +
+                           USAGE_HINT)
+
 
 class StreamsAndModesTest(ImportTest):
     def test_standard_input_to_standard_output(self):
@@ -275,6 +289,41 @@ class StreamsAndModesTest(ImportTest):
         self.assertIn(b"  next: plottex -3 pts-2.xyz\n  note: plottex reads every '-' of an "
                       b"argument as '/': give it pts-2.xyz under a name without '-'\n", run.err)
         self.assertNotIn(b"note:", self.run_import("-o", "pts_3.xyz", "my-pts.txt").err)
+        if not harness.WINDOWS:  # whose names hold neither
+            run = self.run_import("-o", "pts?*.xyz", "my-pts.txt")
+            self.assertIn(b"  next: plottex -3 'pts?*.xyz'\n  note: plottex reads '*' and '?' as "
+                          b"wildcards: give it pts?*.xyz under a name without them\n", run.err)
+
+    def test_next_command_runs_as_printed(self):
+        # Names that a shell would cut, expand or choke on, each given back to plottex whole by
+        # the report's next line run as printed: through sh, on Windows through cmd.
+        names = ["Site Plan", "O'Brien", "$HOME x", "cost$1", "semi;colon&amp", "(x) ^2",
+                 "50% cut", "100%", "back`tick", "~tilde", "!bang"]
+        if not harness.WINDOWS:
+            names.append('inch"mark')
+        for name in names:
+            with self.subTest(name=name):
+                self.write(name + ".csv", "E,N\n1,2\n")
+                run = self.run_import(name + ".csv")
+                self.assertEqual(run.code, 0, run)
+                line = re.search(rb"\n  next: (.*)\n", run.err).group(1).decode()
+                before = set(run.files)
+                if harness.WINDOWS:
+                    # Typed at cmd's prompt: wine would quote a line given as an argument anew.
+                    shell, typed = [harness.command()[0], "cmd"], (
+                        line.replace("plottex", '"%s"' % harness.BINARY.replace("/", "\\"), 1) +
+                        "\r\nexit %errorlevel%\r\n").encode()
+                else:
+                    shell, typed = ["sh", "-c", line], b""
+                proc = harness.run_captured(shell, input=typed, cwd=self.dir, env=dict(
+                    PINNED_ENV, PATH=os.path.dirname(harness.BINARY) + ":" + PINNED_ENV["PATH"]),
+                    timeout=60, start_new_session=True)
+                self.assertEqual(proc.returncode, 0, (line, proc))
+                self.assertIn(b"Processing '" + (name.upper() + ".XYZ").encode() + b"'",
+                              proc.stdout, line)
+                made = set(self.files()) - before
+                self.assertEqual(len(made), 1, made)
+                os.remove(os.path.join(self.dir, made.pop()))
 
     def test_split_by_code_for_blocks(self):
         # A description's first word is its code: "MH top of cover" is a manhole.

@@ -322,7 +322,7 @@ class RefusalTest(PreviewTest):
 
     def test_faulty_command_lines(self):
         self.write("t.scr", script_of("P", POINTS_2D))
-        hint = b"plottex-preview: try 'plottex-preview --help'\n"
+        hint = b"Try 'plottex-preview --help' for more information.\n"
         cases = [
             ((), b"no script file named"),
             (("t.scr", "a.svg", "b.svg"), b"too many file names"),
@@ -343,13 +343,15 @@ class RefusalTest(PreviewTest):
                 self.assertRefused(run, 2, b"plottex-preview: " + message + b"\n" + hint)
                 self.assertEqual(sorted(run.files), ["t.scr"])
 
-    def test_options_come_before_the_file_names(self):
+    def test_options_may_follow_the_file_names(self):
         self.write("t.scr", script_of("P", POINTS_2D))
         run = self.run_preview("t.scr", "out.svg", "-w", "400")
-        self.assertRefused(run, 2, b"plottex-preview: too many file names\n"
-                           b"plottex-preview: try 'plottex-preview --help'\n")
+        self.assertEqual((run.code, run.err), (0, b""), run)
+        before = self.run_preview("--width=400", "t.scr", "before.svg")
+        self.assertEqual(before.code, 0, before)
+        self.assertEqual(run.files["out.svg"], before.files["before.svg"])
         self.write("-w", script_of("N", POINTS_2D))
-        run = self.run_preview("--", "-w", "out.svg")
+        run = self.run_preview("--", "-w", "dash.svg")
         self.assertEqual(run.code, 0, run)
 
     def test_help_and_version(self):

@@ -1,6 +1,8 @@
 """plottex-import projecting with --to and --from, the real binary: its points through plottex
 compared with what PROJ's own cs2cs makes of the same points, the report's systems and zone,
 and the refusals."""
+import os
+import re
 import shutil
 import subprocess
 import unittest
@@ -168,3 +170,50 @@ class ProjLoadingTest(ImportTest):
                                   env=dict(PINNED_ENV, LD_DEBUG="files"), start_new_session=True)
             self.assertEqual(proc.returncode, 0, proc)
             self.assertEqual(b"file=libproj.so" in proc.stderr, loaded, args)
+
+
+@skip_on_windows("PROJ is linked into plottex-import.exe, which reads the proj.db beside it")
+class ProjUnavailableTest(ImportTest):
+    """A PROJ that cannot work is the system's fault, status 3, whatever --to names, told before
+    any file is read; a proj.db that is no regular file is refused, not opened."""
+
+    def test_proj_that_cannot_work(self):
+        self.write("deg.csv", "lat,lon\n48,9\n")
+        data = os.path.join(self.dir, "data")
+        lib = os.path.join(self.dir, "lib")
+        os.mkdir(data)
+        os.mkdir(lib)
+        with open(import_binary(), "rb") as f:
+            soname = re.search(rb"libproj\.so[0-9.]*", f.read()).group().decode()
+        # Where PROJ looks, its folder for the user's files first.
+        env = {"PROJ_DATA": data, "XDG_DATA_HOME": self.dir}
+        folders = "%s, %s" % (os.path.join(self.dir, "proj"), data)
+        database = os.path.join(data, "proj.db")
+        # Each reason as a pattern: PROJ's and the dynamic linker's own words are left open.
+        e = re.escape
+        cases = [
+            (lambda: None, env, e("PROJ's database of systems, proj.db, is in none of PROJ's "
+                                  "folders (%s)" % folders)),
+            # PROJ's own open of a FIFO would wait for ever.
+            (lambda: os.mkfifo(database), env,
+             e("PROJ's database of systems, %s, is not a regular file" % database)),
+            (lambda: os.mkdir(database), env,
+             e("PROJ's database of systems, %s, is not a regular file" % database)),
+            (lambda: self.write("data/proj.db", "not a database"), env,
+             e("PROJ's database of systems cannot be opened: ") + ".*: file is not a database"),
+            (lambda: self.write("lib/" + soname, "not a library"), {"LD_LIBRARY_PATH": lib},
+             e("PROJ's library cannot be loaded: %s: " % os.path.join(lib, soname)) + ".+"),
+        ]
+        for make, variables, reason in cases:
+            make()
+            before = self.files()
+            for to in ("utm", "EPSG:32632"):
+                run = self.run_import("--to", to, "deg.csv", env=variables)
+                self.assertEqual((run.code, run.out, run.files), (3, b"", before), (reason, run))
+                self.assertRegex(run.err.decode(), "^plottex-import: %s\n$" % reason)
+            for name in ("data/proj.db", "lib/" + soname):
+                path = os.path.join(self.dir, name)
+                if os.path.isdir(path):
+                    os.rmdir(path)
+                elif os.path.lexists(path):
+                    os.remove(path)

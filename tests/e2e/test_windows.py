@@ -1,6 +1,7 @@
 """What only the Windows build does: the command line split by the program itself, and the
 devices that every directory holds. Runs against a Windows .exe only."""
 import os
+import shutil
 import unittest
 import xml.etree.ElementTree as ET
 
@@ -61,6 +62,41 @@ class WindowsTest(PlottexTest):
         proc = harness.run_captured([harness.command()[0], preview, *args], cwd=self.dir,
                                     env=harness.PINNED_ENV, timeout=60, start_new_session=True)
         return proc.returncode, proc.stdout, proc.stderr
+
+    def test_companions_take_slash_question_mark_for_help(self):
+        # As Windows programs do; plottex keeps its own rules.
+        for program in ("plottex-import.exe", "plottex-preview.exe"):
+            path = os.path.join(os.path.dirname(harness.BINARY), program)
+            runs = [harness.run_captured([harness.command()[0], path, *args], cwd=self.dir,
+                                         env=harness.PINNED_ENV, timeout=60,
+                                         start_new_session=True)
+                    for args in (["/?"], ["--help"], ["--", "/?"])]
+            self.assertEqual((runs[0].returncode, runs[0].stderr), (0, b""), program)
+            self.assertTrue(runs[0].stdout.startswith(b"Usage: "), runs[0])
+            self.assertEqual(runs[0].stdout, runs[1].stdout, program)
+            # After "--" it is a name again.
+            self.assertNotEqual(runs[2].returncode, 0, runs[2])
+            self.assertIn(b"/?", runs[2].stderr, program)
+
+    def test_import_without_a_usable_proj_db_beside_it(self):
+        # plottex-import.exe reads the proj.db beside it: a copy of it in a folder without one,
+        # then with a folder of that name, whatever --to names.
+        shutil.copy(os.path.join(os.path.dirname(harness.BINARY), "plottex-import.exe"),
+                    self.dir)
+        self.write("deg.csv", "lat,lon\n48,9\n")
+        for make, reason in [(lambda: None, rb"proj\.db, is in none of PROJ's folders \(.+\)"),
+                             (lambda: os.mkdir(os.path.join(self.dir, "proj.db")),
+                              rb".+proj\.db, is not a regular file")]:
+            make()
+            for to in ("utm", "EPSG:32632"):
+                proc = harness.run_captured(
+                    [harness.command()[0], os.path.join(self.dir, "plottex-import.exe"), "--to",
+                     to, "deg.csv"], cwd=self.dir, env=harness.PINNED_ENV, timeout=60,
+                    start_new_session=True)
+                self.assertEqual((proc.returncode, proc.stdout), (3, b""), proc)
+                self.assertRegex(proc.stderr, b"^plottex-import: PROJ's database of systems, " +
+                                 reason + b"\n$")
+                self.assertNotIn("deg.xyz", self.files())
 
     def test_preview_draws_the_script_and_never_replaces(self):
         self.write("pts.txt", "1,2\n3 4\n5,0\n")

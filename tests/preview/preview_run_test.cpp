@@ -53,16 +53,14 @@ class PreviewRun : public ::testing::Test {
     sys.write = keep_errors;
     dir_.write("t.scr", "PLINE\r\n1.000,2.000\r\n3.000,4.000\r\n\r\n");
   }
-  int run(std::vector<std::string> args) {
-    // The program's name goes in front of the pointers, not of the strings: moving strings
-    // within the vector made g++'s -O3 warn of a null dereference inside the library.
-    std::string program = "plottex-preview";
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 2);
-    argv.push_back(program.data());
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    return run_preview(static_cast<int>(argv.size() - 1), argv.data());
+  int run(const std::vector<std::string>& args) {
+    // Made at its size at once: strings moved within the vector made g++'s -O3 warn of a null
+    // dereference inside the library.
+    std::vector<std::string> words;
+    words.reserve(args.size() + 1);
+    words.emplace_back("plottex-preview");
+    words.insert(words.end(), args.begin(), args.end());
+    return run_preview(words);
   }
 
   std::vector<std::string> files() const {

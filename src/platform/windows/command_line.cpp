@@ -22,3 +22,21 @@ bool system_command_line(SystemCommandLine& line) {
   line.arguments = text.substr(end);
   return true;
 }
+
+const char* system_help_word() {
+  return "/?";
+}
+
+std::string shell_word(std::string_view word) {
+  // plottex splits at blanks whatever cmd does; within double quotes cmd leaves everything
+  // alone but '%' (a name has no '"'). Outside quotes a caret makes cmd pass on what follows.
+  if (word.empty() || word.find_first_of(" \t") != std::string_view::npos) {
+    return "\"" + std::string(word) + "\"";
+  }
+  std::string escaped;
+  for (char c : word) {
+    if (std::string_view("^&|<>()%!").find(c) != std::string_view::npos) escaped += '^';
+    escaped += c;
+  }
+  return escaped;
+}
