@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 
 #include "import/fields.h"
 #include "import/point_line.h"
@@ -39,8 +38,7 @@ size_t sample_columns(const std::vector<SampleLine>& sample, const Layout& layou
   size_t most = 0;
   std::vector<Field> fields;
   for (const SampleLine& line : sample) {
-    split_fields(line.text, layout.delimiter, std::numeric_limits<size_t>::max(), fields);
-    most = std::max(most, fields.size());
+    most = std::max(most, split_fields(line.text, layout.delimiter, 0, fields).fields);
   }
   return most;
 }
