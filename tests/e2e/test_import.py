@@ -403,13 +403,15 @@ class ReadingRuleTest(ImportTest):
                       b"0 skipped\n", run.err)
 
     def test_a_line_of_nul_bytes_is_a_bad_line(self):
+        # Not named nul.csv, which Windows takes for its null device.
         data = b"E;N;Z\n1,5;2,5;3\n" + b"\0" * 5000 + b"\n4,5;5,5;6\n"
-        self.write("nul.csv", data)
-        run = self.run_import("nul.csv")
+        self.write("blank_out.csv", data)
+        run = self.run_import("blank_out.csv")
         self.assertEqual(run.code, 1, run)
-        self.assertIn(b"nul.csv:3: column 1 (east) is not a number: '????", run.err)
-        run = self.run_import("--skip-bad", "nul.csv")
-        self.assertEqual((run.code, run.files["nul.xyz"]), (0, b"1.5,2.5,3\n4.5,5.5,6\n"), run)
+        self.assertIn(b"blank_out.csv:3: column 1 (east) is not a number: '????", run.err)
+        run = self.run_import("--skip-bad", "blank_out.csv")
+        self.assertEqual((run.code, run.files["blank_out.xyz"]), (0, b"1.5,2.5,3\n4.5,5.5,6\n"),
+                         run)
         self.write("zeros.csv", b"\0" * 100000)
         self.assertRefused(["zeros.csv"], 1, b"plottex-import: zeros.csv: no points, and line 1 "
                            b"holds NUL bytes, which no text has; nothing written\n")
@@ -418,8 +420,8 @@ class ReadingRuleTest(ImportTest):
         self.write("mixed.txt", "1,2\n4,5,6\n")
         self.assertRefused(["mixed.txt"], 1, b"plottex-import: mixed.txt: no header, and lines of "
                            b"two numbers (line 1: '1,2') and of three (line 2: '4,5,6'); choose "
-                           b"--columns XY (x,y of every line) or --columns XYZ with --skip-bad (the "
-                           b"lines of three numbers); " + COMMA_CUT + b"\n")
+                           b"--columns XY (x,y of every line) or --columns XYZ with --skip-bad "
+                           b"(the lines of three numbers); " + COMMA_CUT + b"\n")
         run, xyz = self.import_ok("mixed.txt", "1,2\n4,5,6\n", "-c", "XY")
         self.assertEqual(xyz, b"1,2\n4,5\n")
         # Past the sample, a line with more numbers than the file's lines is bad.
