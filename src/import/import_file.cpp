@@ -110,14 +110,13 @@ void FileImport::bad(long long number, std::string reason, std::string_view text
 
 void FileImport::write(ImportPoint& point) {
   int error = 0;
-  OutputFile* file = outputs_->file_for(point.code, error, failed_name_);
+  char* room = outputs_->room_for(point.code, k_max_point_line, error, failed_name_);
   if (error != 0) {
     write_error_ = error;
     writing_ = false;
     return;
   }
-  if (!file) return;
-  file->commit(write_point(point, file->room(k_max_point_line)));
+  if (room) outputs_->commit(write_point(point, room));
 }
 
 void FileImport::take(const InputLine& line, InputLines& lines) {

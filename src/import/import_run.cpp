@@ -12,6 +12,7 @@
 #include "import/projection.h"
 #include "platform/console.h"
 #include "platform/program_folder.h"
+#include "platform/signals.h"
 #include "platform/sys.h"
 
 #ifndef PLOTTEX_VERSION
@@ -113,6 +114,7 @@ std::string check_settings(const ImportSettings& settings) {
 }  // namespace
 
 int run_import(const std::vector<std::string>& words) {
+  signals_init();
   std::vector<std::string> args(words.begin() + (words.empty() ? 0 : 1), words.end());
   OptionsResult options = parse_options(args);
   switch (options.action) {
