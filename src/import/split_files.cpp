@@ -38,11 +38,14 @@ int SplitFiles::add(const std::string& target, int& error) {
   file.target = target;
   file.last = k_none;
   file.fd = create_temporary(target, file.temporary, file.guard);
+  if (file.fd < 0 && out_of_descriptors()) {
+    file.fd = create_temporary(target, file.temporary, file.guard);
+  }
   if (file.fd < 0) {
     error = errno;
     return -1;
   }
-  if (open_files_ < k_split_open_files) {
+  if (open_files_ < max_open_files_) {
     ++open_files_;
   } else if (sys.close(file.fd) != 0) {
     error = errno;
@@ -82,6 +85,25 @@ void SplitFiles::append(int number, std::string_view bytes) {
   }
 }
 
+bool SplitFiles::out_of_descriptors() {
+  if ((errno != EMFILE && errno != ENFILE) || open_files_ == 0) return false;
+  // A lower limit on descriptors than the files held: none is held any more.
+  for (size_t number = 0; number < files_.size(); ++number) {
+    File& file = files_[number];
+    if (file.fd >= 0 && sys.close(file.fd) != 0) fail(number, errno);
+    file.fd = -1;
+  }
+  open_files_ = 0;
+  max_open_files_ = 0;
+  return true;
+}
+
+int SplitFiles::open_again(const File& file) {
+  int fd = open_to_append(file.temporary);
+  if (fd < 0 && out_of_descriptors()) fd = open_to_append(file.temporary);
+  return fd;
+}
+
 void SplitFiles::fail(size_t number, int error) {
   if (error_ != 0) return;
   error_ = error;
@@ -94,7 +116,7 @@ void SplitFiles::write_file(File& file, size_t number) {
   if (file.last == k_none) return;
   bool opened = file.fd < 0;
   if (opened && error_ == 0) {
-    file.fd = open_to_append(file.temporary);
+    file.fd = open_again(file);
     if (file.fd < 0) fail(number, errno);
   }
   size_t staged = 0;
@@ -124,7 +146,7 @@ int SplitFiles::finish(int& failed) {
   write_out();
   for (size_t number = 0; number < files_.size() && error_ == 0; ++number) {
     File& file = files_[number];
-    if (file.fd < 0) file.fd = open_to_append(file.temporary);
+    if (file.fd < 0) file.fd = open_again(file);
     // The data must be on the disk before the name is, or a crash could leave an empty file.
     if (file.fd < 0 || sync_to_disk(file.fd) != 0) fail(number, errno);
     if (file.fd >= 0 && sys.close(file.fd) != 0) fail(number, errno);

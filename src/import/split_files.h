@@ -1,9 +1,10 @@
 #pragma once
 // The files of --split-by, any number of them: their lines wait in one pool of small chunks
 // shared by all, of fixed size, and when it is full every file's chunks are written out at once.
-// A file holds a descriptor only while it is among the first k_split_open_files; the others are
-// opened again for each writing out. All of them are given their names at the end or none: a
-// failure or a signal while they are renamed removes those renamed already.
+// A file holds a descriptor only while it is among the first k_split_open_files (and the limit
+// on descriptors allows as many); the others are opened again for each writing out. All of them are
+// given their names at the end or none: a failure or a signal while they are renamed removes those
+// renamed already.
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,8 @@ class SplitFiles {
 
   void write_out();
   void write_file(File& file, size_t number);
+  bool out_of_descriptors();
+  int open_again(const File& file);
   void fail(size_t number, int error);
 
   std::vector<File> files_;
@@ -61,6 +64,7 @@ class SplitFiles {
   uint32_t chunks_used_ = 0;
   std::vector<char> staging_;  // a file's chunks gathered for one write
   size_t open_files_ = 0;
+  size_t max_open_files_ = k_split_open_files;
   int error_ = 0;
   size_t failed_ = 0;
 };
