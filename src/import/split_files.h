@@ -30,7 +30,7 @@ class SplitFiles {
   int add(const std::string& target, int& error);
 
   /// Adds bytes to the file of the number; a failed write is kept and returned by finish().
-  void append(int file, std::string_view bytes);
+  void append(int number, std::string_view bytes);
 
   /// Writes out the rest, puts every file on the disk and gives each its name, without
   /// replacing anything. Returns 0, or the errno value of the first failure (EEXIST when a name
