@@ -190,8 +190,9 @@ void FileImport::finish() {
     (settings_.skip_bad ? result_.notes : result_.errors).push_back(message);
   }
   if (write_error_ != 0) {
+    // A reader of standard output that went away is a write error too (SIGPIPE is ignored).
     fail(ImportStatus::file_error,
-         shown_name(failed_name_) +
+         (failed_name_ == "-" ? std::string("standard output") : shown_name(failed_name_)) +
              (write_error_ == EEXIST ? ": file exists; will not overwrite it"
                                      : std::string(": cannot write: ") + error_text(write_error_)));
   } else if (tally_.bad > 0 && !settings_.skip_bad) {

@@ -216,6 +216,20 @@ class CompanionInterruptionTest(PlottexTest):
                 self.assertTrue(proc.stderr.startswith(err), proc.stderr)
                 self.assertEqual(sorted(os.listdir(self.dir)), ["pts.csv", "pts.scr"])
 
+    def test_reader_gone_is_a_write_error(self):
+        # As plottex-import -o - pts.csv | head -c 100: the output is not whole, and says so.
+        self.write("pts.csv", split_input(1, 30000))
+        proc = subprocess.Popen([companion("plottex-import"), "-q", "-o", "-", "pts.csv"],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, cwd=self.dir, env=harness.PINNED_ENV,
+                                start_new_session=True)
+        proc.stdout.read(100)
+        proc.stdout.close()
+        _, err = proc.communicate(timeout=60)
+        self.assertEqual((proc.returncode, err),
+                         (3, b"plottex-import: pts.csv: standard output: cannot write: "
+                             b"Broken pipe\n"))
+
     def test_more_files_than_descriptors(self):
         self.write("pts.csv", split_input(300, 3))
 
