@@ -173,6 +173,29 @@ class CompanionInterruptionTest(PlottexTest):
                 proc.stderr.close()
                 self.assertEqual(os.listdir(self.dir), [])
 
+    def test_signal_while_the_files_are_named_leaves_none(self):
+        # Stopped while it gives the files their names, some named and some not, then ended.
+        codes = 3000
+        self.write("pts.csv", split_input(codes, 2))
+        proc = subprocess.Popen([companion("plottex-import"), "-q", "--split-by", "Code",
+                                 "pts.csv"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, cwd=self.dir, env=harness.PINNED_ENV,
+                                start_new_session=True)
+        self.addCleanup(proc.kill)
+        deadline = time.monotonic() + 60
+        while not any(name.endswith(".xyz") for name in os.listdir(self.dir)):
+            if proc.poll() is not None or time.monotonic() > deadline:
+                self.skipTest("the run ended before it could be stopped")
+        proc.send_signal(signal.SIGSTOP)
+        time.sleep(0.05)  # a stop takes effect asynchronously
+        if not any(name.endswith(".tmp") for name in os.listdir(self.dir)):
+            proc.send_signal(signal.SIGCONT)
+            self.skipTest("every file was named before the run could be stopped")
+        proc.send_signal(signal.SIGINT)
+        proc.send_signal(signal.SIGCONT)
+        self.assertEqual(proc.wait(timeout=60), -signal.SIGINT)
+        self.assertEqual(os.listdir(self.dir), ["pts.csv"])
+
     def test_signal_ignored_at_the_start_stays_ignored(self):
         # As nohup and a shell's background job start the run.
         def ignoring(signal_number):
