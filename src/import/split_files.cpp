@@ -114,10 +114,15 @@ void SplitFiles::fail(size_t number, int error) {
 // buffer's worth however small its chunks.
 void SplitFiles::write_file(File& file, size_t number) {
   if (file.last == k_none) return;
+  file.last = k_none;  // its chunks go back to the pool, written or, after a failure, dropped
+  if (error_ != 0) return;
   bool opened = file.fd < 0;
-  if (opened && error_ == 0) {
+  if (opened) {
     file.fd = open_again(file);
-    if (file.fd < 0) fail(number, errno);
+    if (file.fd < 0) {
+      fail(number, errno);
+      return;
+    }
   }
   size_t staged = 0;
   for (uint32_t at = file.first; at != k_none; at = pool_[at].next) {
@@ -130,8 +135,7 @@ void SplitFiles::write_file(File& file, size_t number) {
     staged += chunk.used;
   }
   if (error_ == 0 && write_all(file.fd, staging_.data(), staged) != 0) fail(number, errno);
-  file.last = k_none;
-  if (opened && file.fd >= 0) {
+  if (opened) {
     if (sys.close(file.fd) != 0) fail(number, errno);
     file.fd = -1;
   }
