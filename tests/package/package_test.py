@@ -20,7 +20,10 @@ SANITIZED = False
 # What a plain build links against: the C library and the C++ run time (with the GCC support
 # library that the C++ run time itself depends on), and PROJ, with which plottex-import projects.
 RUNTIME_PACKAGES = {"libc6", "libstdc++6", "libgcc-s1", "libproj25"}
-PINNED_ENV = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "TERM": "xterm"}
+# TMPDIR is kept, so that what a program leaves in the temporary folder shows in the suite's
+# check of it (tests/tmpdir/).
+PINNED_ENV = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "TERM": "xterm",
+              **{name: os.environ[name] for name in ["TMPDIR"] if name in os.environ}}
 
 
 def run(*args, **kwargs):
@@ -76,8 +79,13 @@ class PackageTest(unittest.TestCase):
         self.assertLessEqual(names, RUNTIME_PACKAGES)
 
     def test_debian_checker_finds_no_error_or_warning(self):
+        # lintian leaves a file in its temporary folder (mldbm-elf-*): it gets a folder of the
+        # test's, removed with it.
+        lintian_tmp = os.path.join(self.tmp, "lintian-tmp")
+        os.mkdir(lintian_tmp)
         proc = subprocess.run(["lintian", "--fail-on", "error,warning", self.deb],
-                              capture_output=True, env=PINNED_ENV, timeout=600)
+                              capture_output=True, env=dict(PINNED_ENV, TMPDIR=lintian_tmp),
+                              timeout=600)
         tags = [line for line in proc.stdout.decode().splitlines() if line[:2] in ("E:", "W:")]
         self.assertEqual((proc.returncode, tags), (0, []), proc)
 
