@@ -1,8 +1,8 @@
 # The Windows packages from the Windows build: the zip, plottex-2.1-win64.zip from `cpack` (or
 # the `package` target), and the installer, plottex-2.1-x64.msi from the `msi` target. Both hold
-# what `cmake --install` installs: the programs and proj.db in bin/, the README, the licence and
-# the manual pages as text in doc/, the examples with their scripts in examples/; every text
-# file with CR LF line ends.
+# what `cmake --install` installs: the programs and proj.db in bin/, the README, the licence, the
+# notices of the libraries linked in and the manual pages as text in doc/, the examples with
+# their scripts in examples/; every text file with CR LF line ends.
 install(TARGETS plottex RUNTIME DESTINATION bin)  # plottex-preview and plottex-import too
 # PROJ's database of coordinate systems, which plottex-import.exe looks for beside itself.
 install(FILES ${PLOTTEX_PROJ_DB} DESTINATION bin)
@@ -10,8 +10,6 @@ install(FILES ${PLOTTEX_PROJ_DB} DESTINATION bin)
 # plottex_windows_program(<target> <description>) gives a program the version resource that
 # Explorer's Details tab shows and the manifest of every program (cmake/windows/), and makes it
 # part of the installer.
-file(STRINGS cmake/debian/copyright PLOTTEX_COPYRIGHT REGEX "^Copyright: " LIMIT_COUNT 1)
-string(REGEX REPLACE "^Copyright: " "" PLOTTEX_COPYRIGHT "${PLOTTEX_COPYRIGHT}")
 set(PLOTTEX_WINDOWS_PROGRAMS)
 function(plottex_windows_program target description)
   set(PLOTTEX_RC_NAME ${target})
@@ -34,7 +32,7 @@ plottex_windows_program(plottex-import "Makes survey and GIS exports into files 
 set(PLOTTEX_TEXT_FILE ${PROJECT_SOURCE_DIR}/cmake/windows/text_file.cmake)
 set(PLOTTEX_WINDOWS_TEXTS)
 set(PLOTTEX_WINDOWS_DOCUMENTS ${PROJECT_BINARY_DIR}/doc/README.md
-    ${PROJECT_BINARY_DIR}/doc/LICENSE.txt)
+    ${PROJECT_BINARY_DIR}/doc/LICENSE.txt ${PROJECT_BINARY_DIR}/doc/THIRD-PARTY.txt)
 find_program(PLOTTEX_GROFF groff REQUIRED)
 file(GLOB PLOTTEX_MANUAL_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.1)
 foreach(page IN LISTS PLOTTEX_MANUAL_PAGES)
@@ -50,12 +48,27 @@ foreach(page IN LISTS PLOTTEX_MANUAL_PAGES)
   list(APPEND PLOTTEX_WINDOWS_TEXTS ${text})
   list(APPEND PLOTTEX_WINDOWS_DOCUMENTS ${text})
 endforeach()
-# The README, and the examples with the scripts they give, under the same names.
+# The notices of the libraries linked into the programs (cmake/windows/third_party.cmake).
+set(third_party ${PROJECT_BINARY_DIR}/doc/THIRD-PARTY.txt)
+add_custom_command(OUTPUT ${third_party}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
+                   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${third_party}.lf
+                           -DPROJ_SOURCES=${PLOTTEX_PROJ_WINDOWS_PREFIX}/debian-sources
+                           -P ${PROJECT_SOURCE_DIR}/cmake/windows/third_party.cmake
+                   COMMAND ${CMAKE_COMMAND} -DINPUT=${third_party}.lf -DOUTPUT=${third_party}
+                           -P ${PLOTTEX_TEXT_FILE}
+                   COMMAND ${CMAKE_COMMAND} -E rm ${third_party}.lf
+                   DEPENDS cmake/windows/third_party.cmake ${PLOTTEX_TEXT_FILE} VERBATIM)
+list(APPEND PLOTTEX_WINDOWS_TEXTS ${third_party})
+# The README and the licence, and the examples with the scripts they give, under the same
+# names.
 file(GLOB_RECURSE PLOTTEX_EXAMPLES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
      ${PROJECT_SOURCE_DIR}/examples/*)
-foreach(source README.md ${PLOTTEX_EXAMPLES})
+foreach(source README.md LICENSE ${PLOTTEX_EXAMPLES})
   if(source STREQUAL "README.md")
     set(copy ${PROJECT_BINARY_DIR}/doc/README.md)
+  elseif(source STREQUAL "LICENSE")
+    set(copy ${PROJECT_BINARY_DIR}/doc/LICENSE.txt)
   else()
     set(copy ${PROJECT_BINARY_DIR}/${source})
   endif()
@@ -65,9 +78,6 @@ foreach(source README.md ${PLOTTEX_EXAMPLES})
                      DEPENDS ${source} ${PLOTTEX_TEXT_FILE} VERBATIM)
   list(APPEND PLOTTEX_WINDOWS_TEXTS ${copy})
 endforeach()
-# The licence is the copyright file of the Debian package.
-configure_file(cmake/debian/copyright ${PROJECT_BINARY_DIR}/doc/LICENSE.txt @ONLY
-               NEWLINE_STYLE CRLF)
 add_custom_target(plottex_windows_texts ALL DEPENDS ${PLOTTEX_WINDOWS_TEXTS})
 install(FILES ${PLOTTEX_WINDOWS_DOCUMENTS} DESTINATION doc)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/examples/ DESTINATION examples)

@@ -53,7 +53,8 @@ class WindowsZipTest(unittest.TestCase):
 
     def test_holds_programs_documents_and_examples(self):
         for name in ["bin/plottex.exe", "bin/plottex-preview.exe", "bin/plottex-import.exe",
-                     "bin/proj.db", "doc/README.md", "doc/LICENSE.txt", "doc/plottex.txt",
+                     "bin/proj.db", "doc/README.md", "doc/LICENSE.txt", "doc/THIRD-PARTY.txt",
+                     "doc/plottex.txt",
                      "doc/plottex-preview.txt", "doc/plottex-import.txt", "examples/survey.txt",
                      "examples/expected/survey.scr"]:
             self.assertIn(f"{NAME}/{name}", self.names)
@@ -61,13 +62,21 @@ class WindowsZipTest(unittest.TestCase):
             manual = f.read()
         self.assertIn("NAME", manual)
         self.assertNotIn("\b", manual)  # no overstriking
-        with open(os.path.join(self.root, "doc", "LICENSE.txt"), encoding="ascii") as f:
+        with open(os.path.join(self.root, "doc", "LICENSE.txt"), "rb") as f:
             licence = f.read()
-        with open(os.path.join(SOURCE_DIR, "cmake", "debian", "copyright")) as f:
-            copyright_file = f.read()
-        self.assertIn(re.search(r"^License: .*(\n .*)*", copyright_file, re.M).group(0),
-                      licence)
-        self.assertRegex(licence, r"(?m)^Source: \S")
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), "rb") as f:
+            self.assertEqual(licence, f.read().replace(b"\n", b"\r\n"))
+        # Every library linked in, with the copyright file Debian ships with it.
+        with open(os.path.join(self.root, "doc", "THIRD-PARTY.txt"), encoding="utf-8-sig",
+                  newline="") as f:
+            notices = f.read()
+        for library, package in [("PROJ", "libproj25"), ("SQLite", "sqlite3"),
+                                 ("MinGW-w64", "mingw-w64-x86-64-dev"),
+                                 ("GCC's libstdc++", "gcc-mingw-w64-base")]:
+            with self.subTest(library=library):
+                self.assertTrue(re.search(r"\n- %s.*: \S" % re.escape(library), notices))
+                with open(f"/usr/share/doc/{package}/copyright", encoding="utf-8") as f:
+                    self.assertTrue(f.read().replace("\n", "\r\n") in notices, package)
 
     def test_text_files_end_lines_with_cr_lf_and_show_in_any_code_page(self):
         texts = [name for name in self.names
@@ -84,8 +93,8 @@ class WindowsZipTest(unittest.TestCase):
                     data.decode("utf-8")
 
     def test_programs_carry_their_version_and_manifest(self):
-        with open(os.path.join(SOURCE_DIR, "cmake", "debian", "copyright")) as f:
-            holder = re.search(r"^Copyright: (.*)$", f.read(), re.M).group(1)
+        with open(os.path.join(SOURCE_DIR, "LICENSE")) as f:
+            holder = re.search(r"^Copyright \(c\) (.*)$", f.read(), re.M).group(1)
         for program in self.programs:
             with self.subTest(program=program):
                 resources = subprocess.run(
