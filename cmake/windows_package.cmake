@@ -7,9 +7,35 @@ install(TARGETS plottex RUNTIME DESTINATION bin)  # plottex-preview and plottex-
 # PROJ's database of coordinate systems, which plottex-import.exe looks for beside itself.
 install(FILES ${PLOTTEX_PROJ_DB} DESTINATION bin)
 
+# The programs' and the installer's icon, drawn as docs/plottex-icon.svg: rendered by
+# rsvg-convert at the sizes Windows shows (16 to 48 pixels, and 256 for large icons, kept as PNG)
+# and packed into one .ico by icoutils' icotool.
+find_program(PLOTTEX_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(PLOTTEX_ICOTOOL icotool REQUIRED)
+set(PLOTTEX_ICON ${PROJECT_BINARY_DIR}/resources/plottex.ico)
+set(icon_source ${PROJECT_SOURCE_DIR}/docs/plottex-icon.svg)
+set(icon_steps)
+set(icon_images)
+foreach(size 16 32 48 256)
+  set(image ${PROJECT_BINARY_DIR}/resources/plottex-${size}.png)
+  list(APPEND icon_steps COMMAND ${PLOTTEX_RSVG_CONVERT} -w ${size} -h ${size} -o ${image}
+       ${icon_source})
+  if(size EQUAL 256)
+    list(APPEND icon_images --raw=${image})
+  else()
+    list(APPEND icon_images ${image})
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${PLOTTEX_ICON}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/resources
+                   ${icon_steps}
+                   COMMAND ${PLOTTEX_ICOTOOL} -c -o ${PLOTTEX_ICON} ${icon_images}
+                   DEPENDS ${icon_source} VERBATIM)
+add_custom_target(plottex_icon DEPENDS ${PLOTTEX_ICON})
+
 # plottex_windows_program(<target> <description>) gives a program the version resource that
-# Explorer's Details tab shows and the manifest of every program (cmake/windows/), and makes it
-# part of the installer.
+# Explorer's Details tab shows, the icon and the manifest of every program (cmake/windows/),
+# and makes it part of the installer.
 set(PLOTTEX_WINDOWS_PROGRAMS)
 function(plottex_windows_program target description)
   set(PLOTTEX_RC_NAME ${target})
@@ -18,7 +44,8 @@ function(plottex_windows_program target description)
   set(rc ${PROJECT_BINARY_DIR}/resources/${target}.rc)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/version.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
-  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${PLOTTEX_MANIFEST})
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${PLOTTEX_MANIFEST} ${PLOTTEX_ICON})
+  add_dependencies(${target} plottex_icon)
   set(PLOTTEX_WINDOWS_PROGRAMS ${PLOTTEX_WINDOWS_PROGRAMS} ${target} PARENT_SCOPE)
 endfunction()
 enable_language(RC)
@@ -82,12 +109,31 @@ add_custom_target(plottex_windows_texts ALL DEPENDS ${PLOTTEX_WINDOWS_TEXTS})
 install(FILES ${PLOTTEX_WINDOWS_DOCUMENTS} DESTINATION doc)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/examples/ DESTINATION examples)
 
+# Signing, for a release: the programs of both packages and the installer itself
+# (cmake/windows/sign.cmake). A time-stamp server's URL keeps the signatures valid after the
+# certificate has expired.
+set(PLOTTEX_SIGN_CERT "" CACHE FILEPATH "Certificate (PEM or DER) that signs the programs")
+set(PLOTTEX_SIGN_KEY "" CACHE FILEPATH "The certificate's private key")
+set(PLOTTEX_SIGN_TIMESTAMP "" CACHE STRING "Time-stamp server (RFC 3161) of the signatures")
+if(PLOTTEX_SIGN_CERT OR PLOTTEX_SIGN_KEY)
+  if(NOT (PLOTTEX_SIGN_CERT AND PLOTTEX_SIGN_KEY))
+    message(FATAL_ERROR "signing needs both PLOTTEX_SIGN_CERT and PLOTTEX_SIGN_KEY")
+  endif()
+  find_program(PLOTTEX_OSSLSIGNCODE osslsigncode REQUIRED)
+endif()
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME plottex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The plottex developers")
 set(CPACK_PACKAGE_FILE_NAME plottex-${PROJECT_VERSION}-win64)
 set(CPACK_STRIP_FILES ON)
+# The signing script sees the settings as CPACK_ variables, which cpack's configuration keeps
+# (and `cpack -D ...` sets).
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/windows/sign.cmake)
+set(CPACK_PLOTTEX_SIGN_CERT ${PLOTTEX_SIGN_CERT})
+set(CPACK_PLOTTEX_SIGN_KEY ${PLOTTEX_SIGN_KEY})
+set(CPACK_PLOTTEX_SIGN_TIMESTAMP ${PLOTTEX_SIGN_TIMESTAMP})
 include(CPack)
 
 # The installer: cmake/windows/make_msi.cmake installs this build into msi/stage and builds
@@ -95,14 +141,20 @@ include(CPack)
 find_program(PLOTTEX_WIXL wixl REQUIRED)
 find_program(PLOTTEX_WIXL_HEAT wixl-heat REQUIRED)
 find_program(PLOTTEX_MSIBUILD msibuild REQUIRED)
+if(NOT DEFINED Python3_ROOT_DIR)
+  set(Python3_ROOT_DIR /usr)
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PLOTTEX_MSI_COMMAND
     ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
     -DWXS=${PROJECT_SOURCE_DIR}/cmake/windows/plottex.wxs -DWIXL=${PLOTTEX_WIXL}
-    -DWIXL_HEAT=${PLOTTEX_WIXL_HEAT} -DMSIBUILD=${PLOTTEX_MSIBUILD})
+    -DWIXL_HEAT=${PLOTTEX_WIXL_HEAT} -DMSIBUILD=${PLOTTEX_MSIBUILD}
+    -DPYTHON=${Python3_EXECUTABLE})
 add_custom_target(msi
                   COMMAND ${PLOTTEX_MSI_COMMAND} -DWORK_DIR=${PROJECT_BINARY_DIR}/msi
                           -DOUTPUT=${PROJECT_BINARY_DIR}/plottex-${PROJECT_VERSION}-x64.msi
-                          -DVERSION=${PROJECT_VERSION}
+                          -DVERSION=${PROJECT_VERSION} -DSIGN_CERT=${PLOTTEX_SIGN_CERT}
+                          -DSIGN_KEY=${PLOTTEX_SIGN_KEY} -DSIGN_TIMESTAMP=${PLOTTEX_SIGN_TIMESTAMP}
                           -P ${PROJECT_SOURCE_DIR}/cmake/windows/make_msi.cmake
                   VERBATIM)
-add_dependencies(msi ${PLOTTEX_WINDOWS_PROGRAMS} plottex_windows_texts)
+add_dependencies(msi ${PLOTTEX_WINDOWS_PROGRAMS} plottex_windows_texts plottex_icon)

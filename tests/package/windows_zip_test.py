@@ -3,7 +3,7 @@ README, the licence, the manual pages as text and the examples, every text file 
 ends and the manual pages in a form that `type` and Notepad show right; unpacked into a folder
 whose name goes beyond ASCII and the ANSI code page, its plottex.exe converts every example under
 wine exactly as the kept scripts say and its plottex-import.exe finds proj.db; every program
-imports only system DLLs and carries a version resource and its manifest.
+imports only system DLLs and carries a version resource, the project's icon and its manifest.
 
 Usage: windows_zip_test.py CPACK BUILD_DIR SOURCE_DIR OBJDUMP WINDRES
 """
@@ -29,6 +29,12 @@ EXAMPLES = [(["survey.txt"], "SURVEY.SCR", "survey.scr"),
             (["-su0.3048", "fence.dat"], "FENCE.SCR", "fence.scr"),
             (["-i", "-b", "tree", "trees.csv"], "TREES.SCR", "trees.scr"),
             (["-i", "-3", "-n", "levels.txt"], "LEVELS.SCR", "levels.scr")]
+
+
+def images(icon):
+    """The images of an .ico file, as icoutils' icotool lists them: size and depth of each."""
+    return subprocess.run(["icotool", "-l", icon], check=True, capture_output=True,
+                          text=True).stdout
 
 
 class WindowsZipTest(unittest.TestCase):
@@ -92,7 +98,7 @@ class WindowsZipTest(unittest.TestCase):
                     self.assertTrue(data.startswith(b"\xef\xbb\xbf"))
                     data.decode("utf-8")
 
-    def test_programs_carry_their_version_and_manifest(self):
+    def test_programs_carry_their_version_icon_and_manifest(self):
         with open(os.path.join(SOURCE_DIR, "LICENSE")) as f:
             holder = re.search(r"^Copyright \(c\) (.*)$", f.read(), re.M).group(1)
         for program in self.programs:
@@ -111,6 +117,15 @@ class WindowsZipTest(unittest.TestCase):
                 self.assertIn("1 24 /* RT_MANIFEST */", resources)
                 self.assertRegex(resources, r"<longPathAware [^>]*>true</longPathAware>")
                 self.assertIn('level=""asInvoker""', resources)
+                # The icon: every image of the one drawn for the project.
+                icon = os.path.join(self.work, program + ".ico")
+                with open(icon, "wb") as f:
+                    subprocess.run(["wrestool", "-x", "-t", "14",
+                                    os.path.join(self.root, "bin", program)], check=True, stdout=f)
+                self.assertEqual(images(icon),
+                                 images(os.path.join(BUILD_DIR, "resources", "plottex.ico")))
+                self.assertIn("--width=16 --height=16", images(icon))
+                self.assertIn("--width=256 --height=256", images(icon))
 
     def test_programs_import_only_system_dlls(self):
         for program in self.programs:
