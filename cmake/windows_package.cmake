@@ -1,8 +1,9 @@
 # The Windows packages from the Windows build: the zip, plottex-2.1-win64.zip from `cpack` (or
-# the `package` target), and the installer, plottex-2.1-x64.msi from the `msi` target. Both hold
-# what `cmake --install` installs: the programs and proj.db in bin/, the README, the licence, the
-# notices of the libraries linked in and the manual pages as text in doc/, the examples with
-# their scripts in examples/; every text file with CR LF line ends.
+# the `package` target), and the installers, plottex-2.1-x64.msi for all users and
+# plottex-2.1-x64-user.msi for one, from the `msi` target. All hold what `cmake --install`
+# installs: the programs and proj.db in bin/, the README, the licence, the notices of the
+# libraries linked in and the manual pages as text in doc/, the examples with their scripts in
+# examples/; every text file with CR LF line ends.
 install(TARGETS plottex RUNTIME DESTINATION bin)  # plottex-preview and plottex-import too
 # PROJ's database of coordinate systems, which plottex-import.exe looks for beside itself.
 install(FILES ${PLOTTEX_PROJ_DB} DESTINATION bin)
@@ -150,11 +151,15 @@ set(PLOTTEX_MSI_COMMAND
     -DWXS=${PROJECT_SOURCE_DIR}/cmake/windows/plottex.wxs -DWIXL=${PLOTTEX_WIXL}
     -DWIXL_HEAT=${PLOTTEX_WIXL_HEAT} -DMSIBUILD=${PLOTTEX_MSIBUILD}
     -DPYTHON=${Python3_EXECUTABLE})
+list(APPEND PLOTTEX_MSI_COMMAND -DVERSION=${PROJECT_VERSION} -DSIGN_CERT=${PLOTTEX_SIGN_CERT}
+     -DSIGN_KEY=${PLOTTEX_SIGN_KEY} -DSIGN_TIMESTAMP=${PLOTTEX_SIGN_TIMESTAMP})
+# Two installers: for all users, and for one user without administrator rights.
 add_custom_target(msi
                   COMMAND ${PLOTTEX_MSI_COMMAND} -DWORK_DIR=${PROJECT_BINARY_DIR}/msi
                           -DOUTPUT=${PROJECT_BINARY_DIR}/plottex-${PROJECT_VERSION}-x64.msi
-                          -DVERSION=${PROJECT_VERSION} -DSIGN_CERT=${PLOTTEX_SIGN_CERT}
-                          -DSIGN_KEY=${PLOTTEX_SIGN_KEY} -DSIGN_TIMESTAMP=${PLOTTEX_SIGN_TIMESTAMP}
                           -P ${PROJECT_SOURCE_DIR}/cmake/windows/make_msi.cmake
+                  COMMAND ${PLOTTEX_MSI_COMMAND} -DWORK_DIR=${PROJECT_BINARY_DIR}/msi-user
+                          -DOUTPUT=${PROJECT_BINARY_DIR}/plottex-${PROJECT_VERSION}-x64-user.msi
+                          -DSCOPE=perUser -P ${PROJECT_SOURCE_DIR}/cmake/windows/make_msi.cmake
                   VERBATIM)
 add_dependencies(msi ${PLOTTEX_WINDOWS_PROGRAMS} plottex_windows_texts plottex_icon)

@@ -1,8 +1,10 @@
 # Builds the installer from what the Windows build installs:
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DOUTPUT=....msi -DVERSION=2.1 -DWXS=.../plottex.wxs
 #         -DWIXL=wixl -DWIXL_HEAT=wixl-heat -DMSIBUILD=msibuild -DPYTHON=python3
-#         [-DSIGN_CERT=... -DSIGN_KEY=... [-DSIGN_TIMESTAMP=URL]] -P make_msi.cmake
-# With a certificate and its key, the programs and the installer are signed (sign.cmake).
+#         [-DSCOPE=perUser] [-DSIGN_CERT=... -DSIGN_KEY=... [-DSIGN_TIMESTAMP=URL]]
+#         -P make_msi.cmake
+# SCOPE=perUser makes the installer for one user (plottex.wxs); with a certificate and its
+# key, the programs and the installer are signed (sign.cmake).
 # The build is installed (stripped) into WORK_DIR/stage; wixl-heat lists its files as
 # components, those of bin/ for the installation folder itself and every other folder below it,
 # so that whatever the build installs comes along. wixl has no Environment element and makes no
@@ -13,6 +15,16 @@ foreach(variable BUILD_DIR WORK_DIR OUTPUT VERSION WXS WIXL WIXL_HEAT MSIBUILD P
     message(FATAL_ERROR "make_msi.cmake needs -D${variable}=...")
   endif()
 endforeach()
+# For all users: the system's PATH ("*" in the Environment row) and registry (HKLM); for one
+# user: the user's.
+if(SCOPE STREQUAL "perUser")
+  set(registry_root HKCU)
+  set(path_variable "PATH")
+else()
+  set(SCOPE perMachine)
+  set(registry_root HKLM)
+  set(path_variable "*PATH")
+endif()
 
 function(run)
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status)
@@ -63,16 +75,17 @@ heat(Folders "" StageDir "${others}")
 # wixl takes a file's source relative to its working folder only.
 file(COPY ${BUILD_DIR}/resources/plottex.ico DESTINATION ${WORK_DIR})
 run(${WIXL} --arch x64 -D Version=${VERSION} -D Win64=yes -D BinDir=stage/bin -D StageDir=stage
-    -D Icon=plottex.ico -o ${OUTPUT} ${WXS} ${WORK_DIR}/Programs.wxs ${WORK_DIR}/Folders.wxs)
+    -D Icon=plottex.ico -D Scope=${SCOPE} -D RegistryRoot=${registry_root} -o ${OUTPUT} ${WXS}
+    ${WORK_DIR}/Programs.wxs ${WORK_DIR}/Folders.wxs)
 
-# The installation folder at the end of the system PATH while the product is installed: "="
-# sets it, "-" takes it out again on removal, "*" names the system's variable, and "[~];" keeps
-# what PATH held before.
+# The installation folder at the end of the PATH while the product is installed: "=" sets it,
+# "-" takes it out again on removal, "*" names the system's variable rather than the user's,
+# and "[~];" keeps what PATH held before.
 file(WRITE ${WORK_DIR}/Environment.idt
      "Environment\tName\tValue\tComponent_\n"
      "s72\tl255\tL255\ts72\n"
      "Environment\tEnvironment\n"
-     "SystemPath\t=-*PATH\t[~];[INSTALLDIR]\tSystemPath\n")
+     "PathEntry\t=-${path_variable}\t[~];[INSTALLDIR]\tPathEntry\n")
 # Its two actions take the places Windows Installer's own sequence gives them.
 set(insert "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES")
 run(${MSIBUILD} ${OUTPUT} -i ${WORK_DIR}/Environment.idt
@@ -84,9 +97,9 @@ run(${MSIBUILD} ${OUTPUT} -i ${WORK_DIR}/Environment.idt
 # versions takes its own version too (msidbUpgradeAttributesVersionMaxInclusive, 0x200). The
 # entry under Apps gets the installation folder and the README, known once the folder is
 # chosen (after CostFinalize, 1000), and the size of what is installed, in kilobytes: a value
-# of the entry's key, written after RegisterProduct (6100), which makes the key (and where
-# Windows Installer counts no size, as wine's, writes 0). The summary's title names the
-# product.
+# of the entry's key (root -1: the user's or the machine's, as the installation is), written
+# after RegisterProduct (6100), which makes the key (and where Windows Installer counts no
+# size, as wine's, writes 0). The summary's title names the product.
 set(bytes 0)
 foreach(file IN LISTS files)
   file(SIZE ${stage}/${file} size)
@@ -107,8 +120,8 @@ run(${MSIBUILD} ${OUTPUT}
     -q "${action} ('SetInstallLocation', 51, 'ARPINSTALLLOCATION', '[INSTALLDIR]')"
     -q "${action} ('SetReadme', 51, 'ARPREADME', '[INSTALLDIR]doc\\README.md')"
     -q "${step} ('SetInstallLocation', 1001)" -q "${step} ('SetReadme', 1002)"
-    -q "${registry} VALUES ('EstimatedSize', 2, '${uninstall_key}', 'EstimatedSize', \
-'#${kilobytes}', 'SystemPath')"
+    -q "${registry} VALUES ('EstimatedSize', -1, '${uninstall_key}', 'EstimatedSize', \
+'#${kilobytes}', 'PathEntry')"
     -q "UPDATE `InstallExecuteSequence` SET `Sequence` = 6150 \
 WHERE `Action` = 'WriteRegistryValues'")
 run(${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/msi_title.py ${OUTPUT} "plottex ${VERSION}")

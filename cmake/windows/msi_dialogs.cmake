@@ -50,7 +50,7 @@ Control_Default;Control_Cancel"
   # Attributes: visible 1, enabled 2, sunken 4.
   set(close "PushButton|290|90|66|17|3||Close||")
   set(licence_text "The licence of [ProductName]. Install puts the programs into [INSTALLDIR] \
-and adds that folder to the system PATH.")
+and adds that folder to the PATH.")
   # <dialog>|<control>|<Y>|<height>|<text when installing>|<text when removing>
   set(texts
       "ProgressDialog|Text|15|20|[ProductName] [ProductVersion] is being installed.|\

@@ -31,20 +31,22 @@ CMAKE = BUILD_DIR = SOURCE_DIR = WIXL = WIXL_HEAT = MSIBUILD = MSIINFO = DIALOG_
 VERSION = "2.1"
 UPGRADE_CODE = None  # read from the installer's source
 ENVIRONMENT_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager\Environment"
+USER_ENVIRONMENT_KEY = r"HKCU\Environment"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 INSTALL_DIR = r"C:\Program Files\plottex"
 
 
-def make_msi(work, version, build="first", sign=()):
+def make_msi(work, version, build="first", sign=(), scope="perMachine"):
     """Builds the installer of this build as the given version (each build of it a product of
-    its own, as a rebuild is), signed with sign's (certificate, key); returns its path."""
+    its own, as a rebuild is), signed with sign's (certificate, key), for all users or, with
+    scope "perUser", for one; returns its path."""
     os.makedirs(os.path.join(work, build), exist_ok=True)
     output = os.path.join(work, build, f"plottex-{version}-x64.msi")
     proc = subprocess.run([CMAKE, f"-DBUILD_DIR={BUILD_DIR}",
                            f"-DWORK_DIR={work}/msi-{version}-{build}", f"-DOUTPUT={output}",
                            f"-DVERSION={version}", f"-DWXS={SOURCE_DIR}/cmake/windows/plottex.wxs",
                            f"-DWIXL={WIXL}", f"-DWIXL_HEAT={WIXL_HEAT}", f"-DMSIBUILD={MSIBUILD}",
-                           f"-DPYTHON={sys.executable}",
+                           f"-DPYTHON={sys.executable}", f"-DSCOPE={scope}",
                            *[f"-DSIGN_{name}={path}" for name, path in zip(("CERT", "KEY"), sign)],
                            "-P", f"{SOURCE_DIR}/cmake/windows/make_msi.cmake"],
                           capture_output=True, text=True)
@@ -148,11 +150,14 @@ class Prefix:
         proc = self.wine("cmd", "/c", *words)
         return proc.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
 
-    def system_path(self):
-        """The entries of the system PATH."""
-        out = self.wine("reg", "query", ENVIRONMENT_KEY, "/v", "PATH").stdout.decode()
-        line = next(line for line in out.splitlines() if line.strip().upper().startswith("PATH"))
-        return [entry for entry in line.split("REG_EXPAND_SZ", 1)[1].strip().split(";") if entry]
+    def system_path(self, key=ENVIRONMENT_KEY):
+        """The entries of the system PATH (or of the PATH of another key of the environment;
+        none when it has no PATH)."""
+        out = self.wine("reg", "query", key, check=False).stdout.decode()
+        line = next((line for line in out.splitlines()
+                     if line.strip().upper().startswith("PATH ")), "PATH REG_SZ ")
+        value = re.split(r"REG_(?:EXPAND_)?SZ", line, maxsplit=1)[1].strip()
+        return [entry for entry in value.split(";") if entry]
 
     def registry(self):
         """The whole registry as regedit exports it."""
@@ -209,12 +214,20 @@ def named_by_a_code(key):
 
 
 class InstallerDatabaseTest(unittest.TestCase):
-    """The database itself, as msitools' msiinfo reads it."""
+    """The database itself, as msitools' msiinfo reads it: the installer for all users."""
+    SCOPE = "perMachine"
+    # What the scope decides: ALLUSERS, the folder above the installation's, the Environment
+    # row's name (with "*" the system's PATH), the registry values' roots (HKLM 2, HKCU 1; the
+    # size in the entry's own key, -1, which is the machine's or the user's).
+    ALLUSERS = "1"
+    PARENTS = ["ProgramFiles64Folder"]
+    PATH_ROW = "=-*PATH"
+    ROOTS = ["-1", "2", "2"]
 
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="plottex-msi-db-")
-        cls.msi = make_msi(cls.work, VERSION)
+        cls.msi = make_msi(cls.work, VERSION, scope=cls.SCOPE)
 
     @classmethod
     def tearDownClass(cls):
@@ -238,6 +251,18 @@ class InstallerDatabaseTest(unittest.TestCase):
         self.assertEqual(summary["Subject"], f"plottex {VERSION}")
         self.assertEqual(summary["Author"], "The plottex developers")
         self.assertEqual(summary["Template"], "x64;1033")
+
+    def test_folders_path_and_registry_of_its_scope(self):
+        properties = {row["Property"]: row["Value"] for row in self.table("Property")}
+        self.assertEqual(properties.get("ALLUSERS"), self.ALLUSERS)
+        folders = {row["Directory"]: row["Directory_Parent"] for row in self.table("Directory")}
+        parents, folder = [], "INSTALLDIR"
+        while folders.get(folder) not in (None, "TARGETDIR"):
+            folder = folders[folder]
+            parents.append(folder)
+        self.assertEqual(parents, self.PARENTS)
+        self.assertEqual([row["Name"] for row in self.table("Environment")], [self.PATH_ROW])
+        self.assertEqual(sorted(row["Root"] for row in self.table("Registry")), self.ROOTS)
 
     def test_every_component_has_a_key_path_and_one_feature(self):
         components = self.table("Component")
@@ -337,6 +362,22 @@ class SigningTest(unittest.TestCase):
                     self.assertEqual(self.verified(program), signed, program)
 
 
+class InstallerForOneUserTest(InstallerDatabaseTest):
+    """The installer for one user: it asks for no administrator and writes only the user's
+    folders, PATH and registry."""
+    SCOPE = "perUser"
+    ALLUSERS = None
+    PARENTS = ["UserPrograms", "LocalAppDataFolder"]
+    PATH_ROW = "=-PATH"
+    ROOTS = ["-1", "1", "1"]
+
+    def test_asks_for_no_administrator(self):
+        summary = dict(line.split(": ", 1) for line in self.msiinfo("suminfo", self.msi)
+                       .splitlines() if ": " in line)
+        # The word count's bit 3: no elevation needed.
+        self.assertTrue(int(summary["Source"].split()[0]) & 8, summary["Source"])
+
+
 class WindowsMsiTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -364,9 +405,10 @@ class WindowsMsiTest(unittest.TestCase):
             parts = parts[1:]
         return INSTALL_DIR + "\\" + "\\".join(parts)
 
-    def assert_left_nothing(self, path_before, keys_before):
+    def assert_left_nothing(self, path_before, keys_before, install_dir=INSTALL_DIR):
         prefix = self.prefix
-        self.assertFalse(os.path.exists(prefix.unix(INSTALL_DIR)))
+        self.assertFalse(os.path.exists(prefix.unix(install_dir)))
+        self.assertEqual(prefix.system_path(USER_ENVIRONMENT_KEY), [])
         for menu in self.start_menus():
             self.assertFalse(os.path.exists(os.path.join(menu, "plottex")), menu)
         # Compared entry by entry: wine, unlike Windows, leaves the entry's separator behind.
@@ -477,6 +519,37 @@ class WindowsMsiTest(unittest.TestCase):
         prefix.wine("msiexec", "/x", rebuilt, "/qn")
         self.assertEqual(prefix.products(), [])
         self.assert_left_nothing(path_before, keys_before)
+
+    def test_the_installer_for_one_user_installs_into_the_users_folders(self):
+        prefix = self.prefix
+        path_before = prefix.system_path()
+        keys_before = software_keys(prefix.registry())
+        user = prefix.cmd("echo", "%USERNAME%").strip()
+        install_dir = f"C:\\users\\{user}\\AppData\\Local\\Programs\\plottex"
+        msi = prefix.copy_in(make_msi(self.work, VERSION, "per-user", scope="perUser"))
+
+        prefix.wine("msiexec", "/i", msi, "/qn")
+        # Compared with what that installer was made of (strip stamps the programs anew).
+        stage = os.path.join(self.work, f"msi-{VERSION}-per-user", "stage")
+        for staged in self.stage_files:
+            with self.subTest(file=staged):
+                installed = self.installed_path(staged).replace(INSTALL_DIR, install_dir, 1)
+                self.assertTrue(filecmp.cmp(os.path.join(stage, staged), prefix.unix(installed),
+                                            shallow=False))
+        # On the user's PATH, the system's untouched; the Start-menu entry the user's.
+        self.assertEqual(prefix.system_path(USER_ENVIRONMENT_KEY), [install_dir + "\\"])
+        self.assertEqual(prefix.system_path(), path_before)
+        self.assertFalse(os.path.exists(prefix.unix(INSTALL_DIR)))
+        self.assertTrue(os.path.exists(os.path.join(self.start_menus()[1], "plottex")))
+        # Windows lists a product of one user under HKCU, wine under HKLM.
+        self.assertEqual(prefix.products(), [("plottex", VERSION)])
+        ((code, entry),) = prefix.entries().items()
+        self.assertEqual(entry.get("installlocation"), install_dir + "\\")
+
+        prefix.wine("msiexec", "/x", msi, "/qn")
+        self.assertEqual(prefix.products(), [])
+        self.assertEqual(prefix.keys(r"HKCU\Software").get("plottex"), None)
+        self.assert_left_nothing(path_before, keys_before, install_dir)
 
     def test_its_dialogs_show_the_licence_and_do_what_their_buttons_say(self):
         prefix = self.prefix
