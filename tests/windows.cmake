@@ -8,7 +8,6 @@ if(NOT DEFINED Python3_ROOT_DIR)
 endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PLOTTEX_PYTHON ${Python3_EXECUTABLE})
-include(tmpdir/tmpdir.cmake)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PLOTTEX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/wine_run.py
                                   ${PLOTTEX_WINE})
 set(PLOTTEX_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources")
@@ -30,16 +29,14 @@ add_executable(plottex_tests ${PLOTTEX_UNIT_TESTS})
 target_include_directories(plottex_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(plottex_tests PRIVATE plottex_core plottex_warnings gtest gtest_main)
 # Labels as on Linux: fast for the edit loop (ctest -L fast), slow for long runs.
-gtest_discover_tests(plottex_tests DISCOVERY_TIMEOUT 120
-                     PROPERTIES LABELS fast ${PLOTTEX_TEST_PROPERTIES})
+gtest_discover_tests(plottex_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS fast)
 
 file(GLOB PLOTTEX_PREVIEW_UNIT_TESTS CONFIGURE_DEPENDS support/*.cpp preview/*_test.cpp)
 add_executable(plottex_preview_tests ${PLOTTEX_PREVIEW_UNIT_TESTS})
 target_include_directories(plottex_preview_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(plottex_preview_tests PRIVATE plottex_preview plottex_warnings gtest
                       gtest_main)
-gtest_discover_tests(plottex_preview_tests DISCOVERY_TIMEOUT 120
-                     PROPERTIES LABELS fast ${PLOTTEX_TEST_PROPERTIES})
+gtest_discover_tests(plottex_preview_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS fast)
 
 file(GLOB PLOTTEX_IMPORT_UNIT_TESTS CONFIGURE_DEPENDS support/*.cpp import/*_test.cpp)
 # cs2cs, which the projection is compared with, is a Linux program: the end-to-end tests
@@ -49,8 +46,7 @@ add_executable(plottex_import_tests ${PLOTTEX_IMPORT_UNIT_TESTS})
 target_include_directories(plottex_import_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(plottex_import_tests PRIVATE plottex_import plottex_warnings gtest
                       gtest_main)
-gtest_discover_tests(plottex_import_tests DISCOVERY_TIMEOUT 120
-                     PROPERTIES LABELS fast ${PLOTTEX_TEST_PROPERTIES})
+gtest_discover_tests(plottex_import_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS fast)
 
 # The end-to-end modules that need no terminal run the .exe under wine; the harness knows the
 # Windows facts (CR LF on the standard streams, the listing order) and skips what needs POSIX.
@@ -89,6 +85,3 @@ add_test(NAME labels.every_test
          COMMAND ${CMAKE_COMMAND} -DCTEST=${CMAKE_CTEST_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/labels/every_test_labelled.cmake)
 set_tests_properties(labels.every_test PROPERTIES LABELS fast)
-
-# Every test above with the private TMPDIR (tmpdir/tmpdir.cmake).
-plottex_private_tmpdir()

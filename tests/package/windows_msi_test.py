@@ -69,11 +69,17 @@ class Prefix:
     registry, files) reaches another or the developer's prefix."""
 
     def __init__(self):
-        self.path = tempfile.mkdtemp(prefix="plottex-msi-")
+        self.root = tempfile.mkdtemp(prefix="plottex-msi-")
+        self.path = os.path.join(self.root, "prefix")
+        os.mkdir(self.path)
+        # wineserver keeps its socket in a folder of the temporary folder, which it leaves
+        # behind: its own, removed with the prefix.
+        os.mkdir(os.path.join(self.root, "tmp"))
         # No menu entries or file associations on the Linux side (winemenubuilder writes those
         # into the home folder).
         self.env = {"PATH": "/usr/bin:/bin", "WINEPREFIX": self.path, "WINEDEBUG": "-all",
-                    "WINEDLLOVERRIDES": "winemenubuilder.exe=d", "LC_ALL": "C.UTF-8"}
+                    "WINEDLLOVERRIDES": "winemenubuilder.exe=d", "LC_ALL": "C.UTF-8",
+                    "TMPDIR": os.path.join(self.root, "tmp")}
         if "HOME" in os.environ:
             self.env["HOME"] = os.environ["HOME"]
         # The first run makes the prefix and starts its background services, which must not
@@ -95,7 +101,9 @@ class Prefix:
     def close(self):
         subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=False)
-        shutil.rmtree(self.path, ignore_errors=True)
+        subprocess.run(["wineserver", "-w"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False)
+        shutil.rmtree(self.root, ignore_errors=True)
 
     def wine(self, *args, check=True):
         # The output goes to files, not pipes: a wine process started on the way (the desktop's
