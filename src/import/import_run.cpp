@@ -130,7 +130,8 @@ int run_import(const std::vector<std::string>& words) {
       write_text(k_standard_output, usage_text());
       return static_cast<int>(ImportStatus::written);
     case OptionsAction::version:
-      write_text(k_standard_output, "plottex-import " PLOTTEX_VERSION "\n");
+      write_text(k_standard_output, "plottex-import " PLOTTEX_VERSION "\n" PLOTTEX_COPYRIGHT
+                                    "\n" PLOTTEX_LICENCE ".\n");
       return static_cast<int>(ImportStatus::written);
     case OptionsAction::usage_error:
       return usage_error(options.error);

@@ -200,7 +200,8 @@ int run_preview(const std::vector<std::string>& words) {
         write_all(k_standard_output, k_usage, std::strlen(k_usage));
         return k_exit_done;
       case k_version: {
-        std::string version = "plottex-preview " PLOTTEX_VERSION "\n";
+        std::string version =
+            "plottex-preview " PLOTTEX_VERSION "\n" PLOTTEX_COPYRIGHT "\n" PLOTTEX_LICENCE ".\n";
         write_all(k_standard_output, version.data(), version.size());
         return k_exit_done;
       }

@@ -371,7 +371,7 @@ class RefusalTest(PreviewTest):
         self.assertEqual(self.run_preview("-h", "t.scr").out, run.out)
         version = self.run_preview("--version")
         self.assertEqual((version.code, version.err), (0, b""))
-        self.assertRegex(version.out, rb"^plottex-preview \d+\.\d+\n$")
+        self.assertRegex(version.out, rb"^plottex-preview \d+\.\d+\nCopyright \(C\) .+\n.*MIT.*\n$")
 
 
 class DocumentationTest(PreviewTest):
