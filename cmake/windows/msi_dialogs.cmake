@@ -1,7 +1,10 @@
 # The installer's dialogs, which wixl cannot make: the licence with Install and Cancel, a
-# progress bar (and Cancel) while the files go in, and the end of the installation, whether it finished,
-# was cancelled or failed. They are rows of Windows Installer's user interface tables, imported
-# by msibuild; an installation without a user interface (msiexec /qn) never shows them.
+# progress bar (and Cancel) while the files go in or out, and the end, whether it finished, was
+# cancelled or failed. A removal (REMOVE="ALL": msiexec /x, or Uninstall under Apps) asks
+# nothing, and its dialogs speak of removal: each text comes in two controls, one shown on
+# removal and one otherwise (the ControlCondition table). They are rows of Windows Installer's
+# user interface tables, imported by msibuild; an installation without a user interface
+# (msiexec /qn) never shows them.
 #   msi_dialogs(<msi> <work folder> <licence text file> <msibuild>)
 
 # One table as msibuild imports it, <work>/<table>.idt: the column names, their types, the
@@ -30,7 +33,7 @@ function(licence_as_rtf text_file out)
 endfunction()
 
 function(msi_dialogs msi work licence msibuild)
-  set(title "[ProductName] [ProductVersion] Setup")
+  set(title "[ProductName] [ProductVersion]")
   licence_as_rtf(${licence} rtf)
   msi_table(${work}/TextStyle.idt "TextStyle;FaceName;Size;Color;StyleBits" "s72;s32;i2;I4;I2"
             "TextStyle" "DefaultFont|Tahoma|8||")
@@ -47,27 +50,49 @@ Control_Default;Control_Cancel"
   # Attributes: visible 1, enabled 2, sunken 4.
   set(close "PushButton|290|90|66|17|3||Close||")
   set(licence_text "The licence of [ProductName]. Install puts the programs into [INSTALLDIR] \
-and adds that folder to the system PATH.")
-  set(done_text "The setup of [ProductName] [ProductVersion] is done. A console opened from now \
-on sees the new PATH.")
-  set(cancelled_text "[ProductName] was not set up: the installation was cancelled.")
-  set(failed_text "[ProductName] was not set up: the installation failed and left the system as \
-it was.")
+and adds that folder to the PATH.")
+  # <dialog>|<control>|<Y>|<height>|<text when installing>|<text when removing>
+  set(texts
+      "ProgressDialog|Text|15|20|[ProductName] [ProductVersion] is being installed.|\
+[ProductName] [ProductVersion] is being removed."
+      "ExitDialog|Text|15|60|[ProductName] [ProductVersion] is installed. A console opened from \
+now on finds its programs on the PATH.|[ProductName] [ProductVersion] is removed: its programs, \
+its PATH entry and its Start-menu entry are gone."
+      "UserExitDialog|Text|15|60|[ProductName] was not installed: the installation was cancelled.\
+|[ProductName] was not removed: the removal was cancelled, and it stays installed as it was."
+      "FatalErrorDialog|Text|15|60|[ProductName] was not installed: the installation failed and \
+left the system as it was.|[ProductName] was not removed: the removal failed, and it stays \
+installed as it was.")
+  set(text_rows)
+  set(condition_rows)
+  foreach(entry IN LISTS texts)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 dialog)
+    list(GET entry 1 control)
+    list(GET entry 2 y)
+    list(GET entry 3 height)
+    list(GET entry 4 installing)
+    list(GET entry 5 removing)
+    # The removal's text enabled but hidden (2) until its condition shows it.
+    list(APPEND text_rows "${dialog}|${control}|Text|20|${y}|330|${height}|3||${installing}||"
+         "${dialog}|${control}Removal|Text|20|${y}|330|${height}|2||${removing}||")
+    list(APPEND condition_rows "${dialog}|${control}|Hide|REMOVE=\"ALL\""
+         "${dialog}|${control}Removal|Show|REMOVE=\"ALL\"")
+  endforeach()
   msi_table(${work}/Control.idt
             "Dialog_;Control;Type;X;Y;Width;Height;Attributes;Property;Text;Control_Next;Help"
             "s72;s50;s20;i2;i2;i2;i2;I4;S72;L0;S50;L50" "Dialog_;Control"
             "LicenceDialog|Text|Text|20|10|330|36|3||${licence_text}||"
             "LicenceDialog|Install|PushButton|218|238|66|17|3||&Install|Cancel|"
             "LicenceDialog|Cancel|PushButton|290|238|66|17|3||Cancel|Licence|"
-            "ProgressDialog|Text|Text|20|15|330|20|3||[ProductName] is being set up.||"
             "ProgressDialog|Bar|ProgressBar|20|45|330|12|1||Progress||"
             "ProgressDialog|Cancel|PushButton|290|90|66|17|3||Cancel||"
-            "ExitDialog|Text|Text|20|15|330|60|3||${done_text}||"
             "ExitDialog|Close|${close}"
-            "UserExitDialog|Text|Text|20|15|330|60|3||${cancelled_text}||"
             "UserExitDialog|Close|${close}"
-            "FatalErrorDialog|Text|Text|20|15|330|60|3||${failed_text}||"
-            "FatalErrorDialog|Close|${close}")
+            "FatalErrorDialog|Close|${close}"
+            ${text_rows})
+  msi_table(${work}/ControlCondition.idt "Dialog_;Control_;Action;Condition"
+            "s72;s50;s50;s255" "Dialog_;Control_;Action;Condition" ${condition_rows})
   file(APPEND ${work}/Control.idt
        "LicenceDialog\tLicence\tScrollableText\t20\t50\t330\t175\t7\t\t${rtf}\tInstall\t\n")
   msi_table(${work}/ControlEvent.idt "Dialog_;Control_;Event;Argument;Condition;Ordering"
@@ -87,6 +112,7 @@ it was.")
   execute_process(COMMAND ${msibuild} ${msi}
                           -i ${work}/TextStyle.idt -i ${work}/Dialog.idt -i ${work}/Control.idt
                           -i ${work}/ControlEvent.idt -i ${work}/EventMapping.idt
+                          -i ${work}/ControlCondition.idt
                           -q "${property} ('DefaultUIFont', 'DefaultFont')"
                           -q "${insert} ('LicenceDialog', 'NOT Installed', 1230)"
                           -q "${insert} ('ProgressDialog', '', 1280)"

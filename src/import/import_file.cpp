@@ -120,14 +120,13 @@ void FileImport::bad(long long number, std::string reason, std::string_view text
 
 void FileImport::write(ImportPoint& point) {
   int error = 0;
-  OutputFile* file = outputs_->file_for(point.code, error, failed_name_);
+  char* room = outputs_->room_for(point.code, k_max_point_line, error, failed_name_);
   if (error != 0) {
     write_error_ = error;
     writing_ = false;
     return;
   }
-  if (!file) return;
-  file->commit(write_point(point, file->room(k_max_point_line)));
+  if (room) outputs_->commit(write_point(point, room));
 }
 
 void FileImport::take(const InputLine& line, InputLines& lines) {
@@ -230,8 +229,9 @@ void FileImport::finish() {
     (settings_.skip_bad ? result_.notes : result_.errors).push_back(message);
   }
   if (write_error_ != 0) {
+    // A reader of standard output that went away is a write error too (SIGPIPE is ignored).
     fail(ImportStatus::file_error,
-         shown_name(failed_name_) +
+         (failed_name_ == "-" ? std::string("standard output") : shown_name(failed_name_)) +
              (write_error_ == EEXIST ? ": file exists; will not overwrite it"
                                      : std::string(": cannot write: ") + error_text(write_error_)));
   } else if (tally_.bad > 0 && !settings_.skip_bad) {

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/long_options.h"
 #include "platform/program_folder.h"
+#include "platform/signals.h"
 #include "platform/sys.h"
 
 #ifndef PLOTTEX_VERSION
@@ -121,6 +122,7 @@ std::string check_settings(const ImportSettings& settings) {
 }  // namespace
 
 int run_import(const std::vector<std::string>& words) {
+  signals_init();
   std::vector<std::string> args(words.begin() + (words.empty() ? 0 : 1), words.end());
   OptionsResult options = parse_options(args);
   switch (options.action) {
@@ -128,7 +130,8 @@ int run_import(const std::vector<std::string>& words) {
       write_text(k_standard_output, usage_text());
       return static_cast<int>(ImportStatus::written);
     case OptionsAction::version:
-      write_text(k_standard_output, "plottex-import " PLOTTEX_VERSION "\n");
+      write_text(k_standard_output, "plottex-import " PLOTTEX_VERSION "\n" PLOTTEX_COPYRIGHT
+                                    "\n" PLOTTEX_LICENCE ".\n");
       return static_cast<int>(ImportStatus::written);
     case OptionsAction::usage_error:
       return usage_error(options.error);

@@ -1,48 +1,16 @@
 #include "import/output_file.h"
 
-#include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/file_ops.h"
-#include "platform/files.h"
 #include "platform/sys.h"
+#include "platform/temporary_files.h"
 
 namespace {
 
 constexpr int k_standard_output = 1;
 constexpr long long k_sync_step = 16 * 1024 * 1024;
-
-// The temporary files being written, for the interruption handler: fixed storage, since the
-// handler may neither allocate nor take a lock.
-constexpr size_t k_max_guarded = 300;
-std::array<std::array<char, 4096>, k_max_guarded> g_temporaries{};
-
-void remove_temporaries_and_die(int signal_number) {
-  for (auto& path : g_temporaries) {
-    if (path[0]) remove_file(path.data());
-  }
-  end_interrupted_run(signal_number);
-}
-
-void guard(const std::string& path) {
-  static bool installed = false;
-  if (!installed) on_interruption(remove_temporaries_and_die);
-  installed = true;
-  for (auto& slot : g_temporaries) {
-    if (!slot[0] && path.size() < slot.size()) {
-      std::memcpy(slot.data(), path.c_str(), path.size() + 1);
-      return;
-    }
-  }
-}
-
-void unguard(const std::string& path) {
-  for (auto& slot : g_temporaries) {
-    if (path == slot.data()) slot[0] = '\0';
-  }
-}
 
 }  // namespace
 
@@ -61,12 +29,11 @@ int OutputFile::open(const std::string& target, size_t buffer_size) {
     fd_ = k_standard_output;
     return 0;
   }
-  fd_ = create_temporary(target, temporary_);
+  fd_ = create_temporary(target, temporary_, guard_);
   if (fd_ < 0) {
     temporary_.clear();
     return errno;
   }
-  guard(temporary_);
   return 0;
 }
 
@@ -108,9 +75,12 @@ int OutputFile::finish() {
   if (error_ == 0 && sync_to_disk(fd_) != 0) error_ = errno;
   if (sys.close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
-  if (error_ == 0 && rename_without_replacing(temporary_, target_) != 0) error_ = errno;
-  if (error_ != 0) remove_file(temporary_.c_str());
-  unguard(temporary_);
+  if (error_ == 0 && rename_guarded(guard_, target_) != 0) error_ = errno;
+  if (error_ != 0) {
+    remove_guarded(guard_);
+  } else {
+    keep_guarded(guard_);
+  }
   temporary_.clear();
   return error_;
 }
@@ -119,8 +89,7 @@ void OutputFile::discard() {
   if (fd_ < 0) return;
   if (!temporary_.empty()) {
     sys.close(fd_);
-    remove_file(temporary_.c_str());
-    unguard(temporary_);
+    remove_guarded(guard_);
     temporary_.clear();
   }
   fd_ = -1;

@@ -1,11 +1,13 @@
 #pragma once
-// An output of the import: written under a temporary name in the target's folder and given its
-// name, without replacing anything, only when it is complete; or standard output. A run ended
-// from outside (Ctrl-C) removes the temporary files it holds.
+// The one output of an input: written under a temporary name in the target's folder and given
+// its name, without replacing anything, only when it is complete; or standard output. A run
+// ended by a signal removes the temporary file (temporary_files.h).
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct GuardedFile;
 
 class OutputFile {
  public:
@@ -49,6 +51,7 @@ class OutputFile {
 
   std::string target_;
   std::string temporary_;  // empty for standard output
+  GuardedFile* guard_ = nullptr;
   int fd_ = -1;
   int error_ = 0;
   std::vector<char> buffer_;

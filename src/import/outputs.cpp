@@ -8,7 +8,8 @@
 namespace {
 
 constexpr size_t k_single_buffer = 256 * 1024;
-constexpr size_t k_split_buffer = 16 * 1024;  // many files at once: memory stays small
+// All the split files' waiting lines together, however many codes: memory stays small.
+constexpr size_t k_split_pool = 2 * 1024 * 1024;
 
 }  // namespace
 
@@ -17,7 +18,8 @@ Outputs::Outputs(std::string target, const std::string& split_base, bool latin1,
       split_(!split_base.empty()),
       latin1_(latin1),
       dry_run_(dry_run),
-      names_(split_base) {}
+      names_(split_base),
+      split_files_(k_split_pool) {}
 
 Outputs::Entry& Outputs::entry_for(std::string_view code) {
   if (!split_ && !order_.empty()) return *order_[0];
@@ -31,55 +33,62 @@ Outputs::Entry& Outputs::entry_for(std::string_view code) {
   return entry;
 }
 
-OutputFile* Outputs::find_file(std::string_view code, int& error, std::string& failed_name) {
+char* Outputs::find_room(std::string_view code, size_t count, int& error,
+                         std::string& failed_name) {
   Entry& entry = entry_for(split_ ? split_code(code) : code);
-  if (entry.file || (dry_run_ && entry.summary.points > 0)) {
-    ++entry.summary.points;
-    return entry.file.get();
+  bool started = entry.split_number >= 0 || (dry_run_ && entry.summary.points > 0);
+  if (!started) {
+    failed_name = entry.summary.name;
+    // A dry run finds a name taken as the run would.
+    if (entry.summary.name != "-" && name_taken(entry.summary.name)) {
+      error = EEXIST;
+      return nullptr;
+    }
   }
-  failed_name = entry.summary.name;
-  // A dry run finds a name taken as the run would.
-  if (entry.summary.name != "-" && name_taken(entry.summary.name)) {
-    error = EEXIST;
-    return nullptr;
-  }
-  if (dry_run_) {
-    ++entry.summary.points;
-    return nullptr;
-  }
-  auto file = std::make_unique<OutputFile>();
-  error = file->open(entry.summary.name, split_ ? k_split_buffer : k_single_buffer);
-  if (error != 0) return nullptr;
-  entry.file = std::move(file);
-  if (!split_) single_ = &entry;
   ++entry.summary.points;
-  return entry.file.get();
+  if (dry_run_) return nullptr;
+  if (!split_) {
+    single_file_ = std::make_unique<OutputFile>();
+    error = single_file_->open(entry.summary.name, k_single_buffer);
+    if (error != 0) {
+      --entry.summary.points;
+      single_file_.reset();
+      return nullptr;
+    }
+    single_ = &entry;
+    return single_file_->room(count);
+  }
+  if (!started) {
+    entry.split_number = split_files_.add(entry.summary.name, error);
+    if (entry.split_number < 0) {
+      --entry.summary.points;
+      return nullptr;
+    }
+  }
+  split_number_ = entry.split_number;
+  if (line_.size() < count) line_.resize(count);
+  return line_.data();
 }
 
 int Outputs::finish(std::string& failed_name) {
-  int first_error = 0;
-  for (const Entry* entry : order_) {
-    if (!entry->file) continue;
-    int error = entry->file->finish();
-    if (error != 0 && first_error == 0) {
-      first_error = error;
-      failed_name = entry->summary.name;
+  if (single_file_) {
+    int error = single_file_->finish();
+    if (error != 0) failed_name = single_->summary.name;
+    return error;
+  }
+  int failed = -1;
+  int error = split_files_.finish(failed);
+  if (error != 0) {
+    for (const Entry* entry : order_) {
+      if (entry->split_number == failed) failed_name = entry->summary.name;
     }
   }
-  return first_error;
+  return error;
 }
 
 void Outputs::discard() {
-  for (auto& [code, entry] : entries_) {
-    if (entry.file) entry.file->discard();
-  }
-}
-
-bool Outputs::partly_sent() const {
-  for (const Entry* entry : order_) {
-    if (entry->file && entry->file->sent_out()) return true;
-  }
-  return false;
+  if (single_file_) single_file_->discard();
+  split_files_.discard();
 }
 
 std::vector<OutputSummary> Outputs::summaries() const {

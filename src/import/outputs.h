@@ -1,6 +1,6 @@
 #pragma once
-// The files one input is written to: a single one, or with --split-by one a code, each opened
-// when its first point comes. A dry run names and counts them without opening any.
+// The files one input is written to: a single one, or with --split-by one a code, each started
+// when its first point comes. A dry run names and counts them without making any.
 
 #include <map>
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "import/output_file.h"
 #include "import/report.h"
+#include "import/split_files.h"
 #include "import/split_names.h"
 
 class Outputs {
@@ -17,21 +18,30 @@ class Outputs {
   /// One file, target. With split_base (the input's base name) set, one a code instead.
   Outputs(std::string target, const std::string& split_base, bool latin1, bool dry_run);
 
-  /// The file for a point of code (ignored without split, its first word with split), opened
-  /// on its first point, and the point counted; nullptr in a dry run. On a failure returns
-  /// nullptr and sets error (the errno value, EEXIST for a name that is taken, in a dry run
-  /// too) and failed_name.
-  OutputFile* file_for(std::string_view code, int& error, std::string& failed_name) {
+  /// Room for a point's line of count bytes in the file for code (ignored without split, its
+  /// first word with split), started on its first point, and the point counted; nullptr in a
+  /// dry run. On a failure returns nullptr and sets error (the errno value, EEXIST for a name
+  /// that is taken, in a dry run too) and failed_name.
+  char* room_for(std::string_view code, size_t count, int& error, std::string& failed_name) {
     // The one file of an input, once open, without a lookup: this runs for every point.
     if (single_) {
       ++single_->summary.points;
-      return single_->file.get();
+      return single_file_->room(count);
     }
-    return find_file(code, error, failed_name);
+    return find_room(code, count, error, failed_name);
   }
 
-  /// Finishes every file. Returns 0, or the errno value of the first that failed, with its name
-  /// in failed_name; the others are finished all the same.
+  /// Takes the line written into the room up to end.
+  void commit(const char* end) {
+    if (single_) {
+      single_file_->commit(end);
+    } else {
+      split_files_.append(split_number_, std::string_view(line_.data(), end - line_.data()));
+    }
+  }
+
+  /// Finishes every file, all or none. Returns 0, or the errno value of the first that failed,
+  /// with its name in failed_name; no file is left then.
   int finish(std::string& failed_name);
 
   /// Drops every file.
@@ -42,18 +52,15 @@ class Outputs {
 
   /// True when a refused input's points went out in part: to standard output, which cannot be
   /// taken back.
-  bool partly_sent() const;
-
-  /// The number of codes seen.
-  size_t codes() const { return order_.size(); }
+  bool partly_sent() const { return single_file_ && single_file_->sent_out(); }
 
  private:
   struct Entry {
     OutputSummary summary;
-    std::unique_ptr<OutputFile> file;
+    int split_number = -1;  // its file among the split files
   };
   Entry& entry_for(std::string_view code);
-  OutputFile* find_file(std::string_view code, int& error, std::string& failed_name);
+  char* find_room(std::string_view code, size_t count, int& error, std::string& failed_name);
 
   std::string target_;
   bool split_;
@@ -63,4 +70,8 @@ class Outputs {
   std::map<std::string, Entry, std::less<>> entries_;  // by the code's bytes
   std::vector<Entry*> order_;
   Entry* single_ = nullptr;  // without split, the entry once its file is open
+  std::unique_ptr<OutputFile> single_file_;
+  SplitFiles split_files_;
+  std::string line_;       // with split, the room for a point's line
+  int split_number_ = -1;  // the split file of the line in the room
 };

@@ -45,7 +45,10 @@ std::string SplitNames::name_for(std::string_view code) {
                               std::min<size_t>(base_.size(), 3));
   std::string stem = base_.substr(0, base_keep) + "_" + part.substr(0, room - base_keep);
   std::string candidate = stem;
-  for (int number = 2; taken_.count(candidate); ++number) {
+  // The numbers a stem tried before are taken still: thousands of codes of one stem cost one
+  // look-up each, not one for each code before them.
+  int& number = next_numbers_[stem];
+  for (number = std::max(number, 2); taken_.count(candidate); ++number) {
     std::string suffix = std::to_string(number);
     candidate = stem.substr(0, std::min(stem.size(), k_base_length - suffix.size())) + suffix;
   }

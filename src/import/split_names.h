@@ -21,6 +21,7 @@ class SplitNames {
   std::string base_;
   std::map<std::string, std::string, std::less<>> names_;  // code -> name
   std::set<std::string> taken_;
+  std::map<std::string, int> next_numbers_;  // stem -> the number its next name tries first
 };
 
 /// The code that --split-by files a point under: the first word of its code column, since a

@@ -1,6 +1,7 @@
 #pragma once
 // What a program that writes a file in one piece needs: a temporary name of its own, the data
-// on the disk, a rename that never replaces, and clean-up when the run is interrupted.
+// on the disk and a rename that never replaces (temporary_files.h makes the temporary file and
+// removes it when the run is interrupted).
 
 #include <string>
 
@@ -23,15 +24,3 @@ int remove_file(const char* path);
 
 /// A number that no other running process has, for temporary names.
 long process_number();
-
-/// Creates a new file beside target, named after it (TARGET.PROCESS.N.tmp), that no other file
-/// or link holds, and puts its name in path. Returns the descriptor, or -1 with errno set.
-int create_temporary(const std::string& target, std::string& path);
-
-/// Makes handler run when the run is ended from outside (Ctrl-C, a termination request, a
-/// hang-up). The handler ends the run itself, with end_interrupted_run.
-void on_interruption(void (*handler)(int));
-
-/// Ends the run as the interruption number (handed to the handler) ends it by default: on a
-/// POSIX system the signal comes again as soon as the handler returns, on Windows at once.
-void end_interrupted_run(int number);

@@ -28,6 +28,10 @@ bool regular_file_readable(const std::string& path);
 /// Returns the descriptor, or -1 with errno set (EEXIST when the name is taken).
 int create_new_file(const std::string& path);
 
+/// Opens a file this run created (never through a symbolic link) to write at its end. Returns
+/// the descriptor, or -1 with errno set.
+int open_to_append(const std::string& path);
+
 /// The lower-case letter of an ASCII upper-case letter; any other byte as it is.
 char lower_ascii(char c);
 

@@ -1,8 +1,5 @@
 #include "platform/files.h"
 
-#include <cerrno>
-
-#include "platform/file_ops.h"
 #include "platform/sys.h"
 
 char lower_ascii(char c) {
@@ -22,13 +19,4 @@ bool regular_file_readable(const std::string& path) {
   if (fd < 0) return false;
   sys.close(fd);
   return true;
-}
-
-int create_temporary(const std::string& target, std::string& path) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    path = target + "." + std::to_string(process_number()) + "." + std::to_string(attempt) + ".tmp";
-    int fd = create_new_file(path);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The signals a run cares about. A reader that goes away (a broken pipe) or a file size limit is
 // no reason to die: the write fails and is handled where it is made. A terminating signal
-// (SIGINT, SIGTERM, SIGHUP, SIGQUIT) hands the terminal back and ends the run by that signal;
-// while a conversion holds such signals, one is only noted, so that the conversion can stop at
-// a record boundary and the script keep every record written before it.
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT) removes the files on the list of temporary_files.h, hands
+// the terminal back and ends the run by that signal; while a conversion holds such signals, one
+// is only noted, so that the conversion can stop at a record boundary and the script keep every
+// record written before it.
 
 #include <atomic>
 #include <csignal>
@@ -28,6 +29,14 @@ inline int held_signal() {
 /// Ends the process as the signal ends it without a handler (on Windows: as Ctrl-C ends a
 /// console program). For end_run_by_signal, after the run is finished.
 [[noreturn]] void die_of_signal(int signal_number);
+
+/// Begins a step that a terminating signal must find done or not begun (a file made and put on
+/// the list of those the signal removes): a signal meanwhile takes effect when the step ends.
+/// Steps do not nest.
+void begin_uninterrupted_step();
+
+/// Ends the step; a signal that came during it takes effect now.
+void end_uninterrupted_step();
 
 /// Stops holding; a signal noted meanwhile ends the run now (end_run_by_signal).
 void release_terminating_signals();

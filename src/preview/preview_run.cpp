@@ -11,7 +11,9 @@
 #include "platform/file_ops.h"
 #include "platform/files.h"
 #include "platform/long_options.h"
+#include "platform/signals.h"
 #include "platform/sys.h"
+#include "platform/temporary_files.h"
 #include "preview/picture_layout.h"
 #include "preview/safe_text.h"
 #include "preview/script_reader.h"
@@ -61,24 +63,6 @@ constexpr LongOption k_options[] = {
     {'h', "help", false, k_help},
     {'\0', "version", false, k_version},
 };
-
-// The temporary file beside the SVG while it is written; removed if a signal ends the run.
-char g_temporary[4096];
-
-void remove_temporary_and_die(int signal_number) {
-  if (g_temporary[0]) remove_file(g_temporary);
-  end_interrupted_run(signal_number);
-}
-
-void guard_temporary(const std::string& path) {
-  std::snprintf(g_temporary, sizeof g_temporary, "%s", path.c_str());
-  on_interruption(remove_temporary_and_die);
-}
-
-void drop_temporary() {
-  if (g_temporary[0]) remove_file(g_temporary);
-  g_temporary[0] = '\0';
-}
 
 bool read_width(const std::string& text, int& width) {
   const char* end = text.data() + text.size();
@@ -138,12 +122,12 @@ int write_svg_file(int in, const ScriptSummary& summary, const Request& request,
                    const std::string& shown_script) {
   std::string shown_svg = printable_text(request.svg);
   std::string temporary;
-  int out = create_temporary(request.svg, temporary);
+  GuardedFile* guard = nullptr;
+  int out = create_temporary(request.svg, temporary, guard);
   if (out < 0) {
     report(shown_svg + ": cannot create: " + error_text(errno));
     return k_exit_failed;
   }
-  guard_temporary(temporary);
   int code = draw(in, summary, request, out, shown_script, shown_svg);
   // The data must be on the disk before the name is, or a crash could leave an empty picture.
   int synced = code == k_exit_done ? sync_to_disk(out) : 0;
@@ -156,13 +140,17 @@ int write_svg_file(int in, const ScriptSummary& summary, const Request& request,
     report(shown_svg + ": cannot write: " + error_text(error));
     code = k_exit_failed;
   }
-  if (code == k_exit_done && rename_without_replacing(temporary, request.svg) != 0) {
+  if (code == k_exit_done && rename_guarded(guard, request.svg) != 0) {
     error = errno;
     report(shown_svg + (error == EEXIST ? ": file exists; will not overwrite it"
                                         : ": cannot create: " + std::string(error_text(error))));
     code = k_exit_failed;
   }
-  drop_temporary();
+  if (code == k_exit_done) {
+    keep_guarded(guard);
+  } else {
+    remove_guarded(guard);
+  }
   return code;
 }
 
@@ -204,6 +192,7 @@ int run_preview(const std::vector<std::string>& words) {
   std::vector<std::string> args(words.begin() + (words.empty() ? 0 : 1), words.end());
   ReadOptions read = read_options(k_options, args);
   if (!read.error.empty()) return usage_error(read.error);
+  signals_init();
   Request request;
   for (const GivenOption& option : read.options) {
     switch (option.id) {
@@ -211,7 +200,8 @@ int run_preview(const std::vector<std::string>& words) {
         write_all(k_standard_output, k_usage, std::strlen(k_usage));
         return k_exit_done;
       case k_version: {
-        std::string version = "plottex-preview " PLOTTEX_VERSION "\n";
+        std::string version =
+            "plottex-preview " PLOTTEX_VERSION "\n" PLOTTEX_COPYRIGHT "\n" PLOTTEX_LICENCE ".\n";
         write_all(k_standard_output, version.data(), version.size());
         return k_exit_done;
       }

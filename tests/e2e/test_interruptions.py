@@ -125,5 +125,150 @@ class SignalMidConversionTest(PlottexTest):
                 self.assertEqual(body, record * (len(body) // len(record)))
 
 
+def companion(name):
+    """The path of a companion program beside plottex (plottex-import, plottex-preview)."""
+    return os.path.join(os.path.dirname(harness.BINARY), name)
+
+
+def split_input(codes, lines_per_code):
+    """A header and lines_per_code points of each of codes codes, in turn: every file of
+    --split-by is started by the first round."""
+    rows = [f"{500000 + i}.5,{6000000 + i}.25,{i % 100}.5,C{i % codes}\n"
+            for i in range(codes * lines_per_code)]
+    return ("E,N,Z,Code\n" + "".join(rows)).encode()
+
+
+@harness.skip_on_windows("POSIX signals and resource limits")
+class CompanionInterruptionTest(PlottexTest):
+    """plottex-import and plottex-preview as plottex: a terminating signal leaves no file of
+    theirs, a signal ignored when they start stays ignored, a file size limit is a write error,
+    and a split into more files than descriptors allowed works."""
+
+    CODES = 400  # more files than the handlers of the companions once kept room for
+
+    def start_split(self, preexec_fn=None):
+        """plottex-import --split-by Code reading a pipe, once every file is started."""
+        proc = subprocess.Popen([companion("plottex-import"), "-q", "--split-by", "Code", "-"],
+                                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, cwd=self.dir, env=harness.PINNED_ENV,
+                                start_new_session=True, preexec_fn=preexec_fn)
+        self.addCleanup(proc.kill)
+        # Beyond the lines read ahead before any point is written.
+        proc.stdin.write(split_input(self.CODES, 20))
+        proc.stdin.flush()
+        deadline = time.monotonic() + 60
+        while sum(name.endswith(".tmp") for name in os.listdir(self.dir)) < self.CODES:
+            self.assertIsNone(proc.poll(), proc.stderr.read())
+            self.assertLess(time.monotonic(), deadline, "the files were not started")
+            time.sleep(0.01)  # a polling interval, not a wait for the result
+        return proc
+
+    def test_terminating_signals_leave_no_file(self):
+        for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(signal=signal_number.name):
+                proc = self.start_split(functools.partial(as_user_started, signal_number))
+                proc.send_signal(signal_number)
+                self.assertEqual(proc.wait(timeout=60), -signal_number)
+                proc.stdin.close()
+                proc.stderr.close()
+                self.assertEqual(os.listdir(self.dir), [])
+
+    def test_signal_while_the_files_are_named_leaves_none(self):
+        # Stopped while it gives the files their names, some named and some not, then ended.
+        codes = 3000
+        self.write("pts.csv", split_input(codes, 2))
+        proc = subprocess.Popen([companion("plottex-import"), "-q", "--split-by", "Code",
+                                 "pts.csv"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, cwd=self.dir, env=harness.PINNED_ENV,
+                                start_new_session=True)
+        self.addCleanup(proc.kill)
+        deadline = time.monotonic() + 60
+        while not any(name.endswith(".xyz") for name in os.listdir(self.dir)):
+            if proc.poll() is not None or time.monotonic() > deadline:
+                self.skipTest("the run ended before it could be stopped")
+        proc.send_signal(signal.SIGSTOP)
+        time.sleep(0.05)  # a stop takes effect asynchronously
+        if not any(name.endswith(".tmp") for name in os.listdir(self.dir)):
+            proc.send_signal(signal.SIGCONT)
+            self.skipTest("every file was named before the run could be stopped")
+        proc.send_signal(signal.SIGINT)
+        proc.send_signal(signal.SIGCONT)
+        self.assertEqual(proc.wait(timeout=60), -signal.SIGINT)
+        self.assertEqual(os.listdir(self.dir), ["pts.csv"])
+
+    def test_signal_ignored_at_the_start_stays_ignored(self):
+        # As nohup and a shell's background job start the run.
+        def ignoring(signal_number):
+            signal.signal(signal_number, signal.SIG_IGN)
+
+        for signal_number in (signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal=signal_number.name):
+                proc = self.start_split(functools.partial(ignoring, signal_number))
+                proc.send_signal(signal_number)
+                proc.stdin.write(split_input(self.CODES, 1)[len("E,N,Z,Code\n"):])
+                proc.stdin.close()
+                self.assertEqual((proc.wait(timeout=60), proc.stderr.read()), (0, b""))
+                proc.stderr.close()
+                names = os.listdir(self.dir)
+                self.assertEqual(len(names), self.CODES)
+                self.assertTrue(all(name.endswith(".xyz") for name in names), names)
+                for name in names:
+                    os.remove(os.path.join(self.dir, name))
+
+    def test_file_size_limit_is_a_write_error(self):
+        # ulimit -f 64: the output may not grow beyond 64 KiB, and needs about 400 KiB.
+        self.write("pts.csv", split_input(1, 12000))
+        self.write("pts.scr", b"PLINE\r\n" +
+                   b"".join(b"%d.000,%d.000\r\n" % (i, i % 997) for i in range(100000)) + b"\r\n")
+
+        def limit_file_size():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (65536, 65536))
+
+        for program, args, code, err in (
+                ("plottex-import", ["pts.csv"], 3,
+                 b"plottex-import: pts.csv: pts.xyz: cannot write: File too large\n"),
+                ("plottex-import", ["--split-by", "Code", "pts.csv"], 3,
+                 b"plottex-import: pts.csv: PTS_C0.xyz: cannot write: File too large\n"),
+                ("plottex-preview", ["--no-merge", "pts.scr", "pts.svg"], 1,
+                 b"plottex-preview: pts.svg: cannot write: File too large\n")):
+            with self.subTest(program=program, args=args):
+                proc = subprocess.run([companion(program), *args], capture_output=True,
+                                      cwd=self.dir, env=harness.PINNED_ENV, timeout=60,
+                                      start_new_session=True, preexec_fn=limit_file_size)
+                self.assertEqual(proc.returncode, code, proc)
+                self.assertTrue(proc.stderr.startswith(err), proc.stderr)
+                self.assertEqual(sorted(os.listdir(self.dir)), ["pts.csv", "pts.scr"])
+
+    def test_reader_gone_is_a_write_error(self):
+        # As plottex-import -o - pts.csv | head -c 100: the output is not whole, and says so.
+        self.write("pts.csv", split_input(1, 30000))
+        proc = subprocess.Popen([companion("plottex-import"), "-q", "-o", "-", "pts.csv"],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, cwd=self.dir, env=harness.PINNED_ENV,
+                                start_new_session=True)
+        proc.stdout.read(100)
+        proc.stdout.close()
+        _, err = proc.communicate(timeout=60)
+        self.assertEqual((proc.returncode, err),
+                         (3, b"plottex-import: pts.csv: standard output: cannot write: "
+                             b"Broken pipe\n"))
+
+    def test_more_files_than_descriptors(self):
+        self.write("pts.csv", split_input(300, 3))
+
+        def few_descriptors():
+            resource.setrlimit(resource.RLIMIT_NOFILE, (24, 24))
+
+        proc = subprocess.run([companion("plottex-import"), "-q", "--split-by", "Code",
+                               "pts.csv"], capture_output=True, cwd=self.dir,
+                              env=harness.PINNED_ENV, timeout=60, start_new_session=True,
+                              preexec_fn=few_descriptors)
+        self.assertEqual((proc.returncode, proc.stderr), (0, b""))
+        self.assertEqual(len(os.listdir(self.dir)), 301)
+        self.assertEqual(self.read("PTS_C299.xyz"),
+                         b"500299.5,6000299.25,99.5\n500599.5,6000599.25,99.5\n"
+                         b"500899.5,6000899.25,99.5\n")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -2,6 +2,7 @@
 as SVG and read back with an XML reader, its refusals and messages, and its manual page."""
 import os
 import re
+import resource
 import shutil
 import signal
 import struct
@@ -306,19 +307,27 @@ class RefusalTest(PreviewTest):
     def test_interrupted_run_leaves_no_file(self):
         points = [(i, i % 1000) for i in range(1000000)]
         self.write("big.scr", script_of("P", points))
-        proc = subprocess.Popen(preview_command("big.scr", "out.svg"), cwd=self.dir,
-                                env=PINNED_ENV, start_new_session=True,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 60
-        # Wait until the picture is being written, then interrupt.
-        while not any(name.endswith(".tmp") for name in os.listdir(self.dir)):
-            if proc.poll() is not None or time.monotonic() > deadline:
-                proc.wait()
-                self.skipTest("the run ended before it could be interrupted")
-            time.sleep(0.001)  # a polling interval, not a wait for the result
-        proc.send_signal(signal.SIGINT)
-        self.assertEqual(proc.wait(timeout=60), -signal.SIGINT)
-        self.assertEqual(os.listdir(self.dir), ["big.scr"])
+
+        def as_user_started(signal_number):
+            signal.signal(signal_number, signal.SIG_DFL)
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+        for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(signal=signal_number.name):
+                proc = subprocess.Popen(preview_command("big.scr", "out.svg"), cwd=self.dir,
+                                        env=PINNED_ENV, start_new_session=True,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        preexec_fn=lambda: as_user_started(signal_number))
+                deadline = time.monotonic() + 60
+                # Wait until the picture is being written, then interrupt.
+                while not any(name.endswith(".tmp") for name in os.listdir(self.dir)):
+                    if proc.poll() is not None or time.monotonic() > deadline:
+                        proc.wait()
+                        self.skipTest("the run ended before it could be interrupted")
+                    time.sleep(0.001)  # a polling interval, not a wait for the result
+                proc.send_signal(signal_number)
+                self.assertEqual(proc.wait(timeout=60), -signal_number)
+                self.assertEqual(os.listdir(self.dir), ["big.scr"])
 
     def test_faulty_command_lines(self):
         self.write("t.scr", script_of("P", POINTS_2D))
@@ -362,7 +371,7 @@ class RefusalTest(PreviewTest):
         self.assertEqual(self.run_preview("-h", "t.scr").out, run.out)
         version = self.run_preview("--version")
         self.assertEqual((version.code, version.err), (0, b""))
-        self.assertRegex(version.out, rb"^plottex-preview \d+\.\d+\n$")
+        self.assertRegex(version.out, rb"^plottex-preview \d+\.\d+\nCopyright \(C\) .+\n.*MIT.*\n$")
 
 
 class DocumentationTest(PreviewTest):

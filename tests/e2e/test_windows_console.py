@@ -85,6 +85,25 @@ class WindowsConsoleTest(PlottexTest):
         run.finish()  # wine ends a program on Ctrl-C with status 0, Windows with 0xC000013A
         self.assertBannerShown(run)
 
+    def test_ctrl_c_leaves_no_temporary_file_of_a_companion(self):
+        # plottex-preview writing a big picture: Ctrl-C, handled on a thread of the console's
+        # own, removes the temporary file that the program still holds open.
+        self.write("big.scr", b"PLINE\r\n" +
+                   b"".join(b"%d.000,%d.000\r\n" % (i, i % 997) for i in range(1000000)) +
+                   b"\r\n")
+        preview = os.path.join(os.path.dirname(harness.BINARY), "plottex-preview.exe")
+        run = TerminalRun([], self.dir, command=[harness.command()[0], preview, "--no-merge",
+                                                 "big.scr", "out.svg"])
+        self.addCleanup(run.close)
+        run.wait_for("the temporary file",
+                     lambda _: any(name.endswith(".tmp") for name in os.listdir(self.dir)) or
+                     run.proc.poll() is not None, timeout=60)
+        if run.proc.poll() is not None:
+            self.skipTest("the run ended before it could be interrupted")
+        run.send(b"\x03")
+        run.finish()
+        self.assertEqual(os.listdir(self.dir), ["big.scr"])
+
     def test_run_with_standard_output_redirected(self):
         self.write("pts.txt", "1,2\n3 4\n")
         out = os.path.join(self.dir, "out.txt")

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +39,19 @@ TEST(ImportSplitNames, CodesThatLookAlikeGetNamesOfTheirOwn) {
     for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_TRUE(seen.insert(upper).second) << name;
   }
+}
+
+// Thousands of codes of one stem: each its own name of eight characters at most, kept.
+TEST(ImportSplitNames, ThousandsOfCodesOfOneStem) {
+  SplitNames names("survey");
+  std::set<std::string> seen;
+  std::vector<std::string> given;
+  for (int i = 0; i < 20000; ++i) {
+    given.push_back(names.name_for("MH" + std::to_string(i)));
+    ASSERT_LE(given.back().size(), 12u) << given.back();
+    ASSERT_TRUE(seen.insert(given.back()).second) << given.back();
+  }
+  for (int i : {0, 9, 10, 19999}) EXPECT_EQ(names.name_for("MH" + std::to_string(i)), given[i]);
 }
 
 }  // namespace

@@ -20,7 +20,17 @@ SANITIZED = False
 # What a plain build links against: the C library and the C++ run time (with the GCC support
 # library that the C++ run time itself depends on), and PROJ, with which plottex-import projects.
 RUNTIME_PACKAGES = {"libc6", "libstdc++6", "libgcc-s1", "libproj25"}
-PINNED_ENV = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "TERM": "xterm"}
+# TMPDIR is kept, so that what a program leaves in the temporary folder shows in the suite's
+# check of it (tests/tmpdir/).
+PINNED_ENV = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "TERM": "xterm",
+              **{name: os.environ[name] for name in ["TMPDIR"] if name in os.environ}}
+
+
+# lintian's complaints about a maintainer without an address.
+NO_ADDRESS_TAGS = (r"E: plottex: malformed-contact Maintainer |"
+                   r'W: plottex: syntax-error-in-debian-changelog "(badly formatted trailer line|'
+                   r'found eof where expected more change data or trailer)" '
+                   r"\[usr/share/doc/plottex/changelog.gz:")
 
 
 def run(*args, **kwargs):
@@ -76,13 +86,27 @@ class PackageTest(unittest.TestCase):
         self.assertLessEqual(names, RUNTIME_PACKAGES)
 
     def test_debian_checker_finds_no_error_or_warning(self):
+        # lintian leaves a file in its temporary folder (mldbm-elf-*): it gets a folder of the
+        # test's, removed with it.
+        lintian_tmp = os.path.join(self.tmp, "lintian-tmp")
+        os.mkdir(lintian_tmp)
         proc = subprocess.run(["lintian", "--fail-on", "error,warning", self.deb],
-                              capture_output=True, env=PINNED_ENV, timeout=600)
+                              capture_output=True, env=dict(PINNED_ENV, TMPDIR=lintian_tmp),
+                              timeout=600)
         tags = [line for line in proc.stdout.decode().splitlines() if line[:2] in ("E:", "W:")]
-        self.assertEqual((proc.returncode, tags), (0, []), proc)
+        if "<" in self.field("Maintainer"):
+            self.assertEqual((proc.returncode, tags), (0, []), proc)
+            return
+        # Built without a maintainer's address (the project has none): what lintian finds is
+        # that missing address, in the control file and in the changelog's trailer, and nothing
+        # else.
+        self.assertEqual([tag for tag in tags if not re.match(NO_ADDRESS_TAGS, tag)], [], proc)
 
     def test_homepage_section_and_priority(self):
-        self.assertRegex(self.field("Homepage"), r"^https?://[^ ]+$")
+        # A homepage only where one was configured (-DPLOTTEX_HOMEPAGE), and never a made-up one.
+        homepage = self.field("Homepage")
+        self.assertRegex(homepage, r"^(https?://[^ ]+)?$")
+        self.assertNotRegex(homepage, r"\bexample\.(org|com|net)\b")
         self.assertEqual(self.field("Section"), "graphics")
         self.assertEqual(self.field("Priority"), "optional")
 
@@ -113,13 +137,47 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(compared.subdirs["expected"].diff_files, [])
         with open(os.path.join(doc, "copyright")) as f:
             copyright_text = f.read()
-        self.assertIn("\nSource: %s\n" % self.field("Homepage"), copyright_text)
-        self.assertRegex(copyright_text, r"\nFiles: \*\nCopyright: .+\nLicense: .+\n .+")
+        homepage = self.field("Homepage")
+        if homepage:
+            self.assertIn("\nSource: %s\n" % homepage, copyright_text)
+        else:
+            self.assertNotIn("\nSource:", copyright_text)
+        self.assertRegex(copyright_text, r"\nFiles: \*\nCopyright: .+\nLicense: Expat\n")
+        # The licence text in DEP-5 form: LICENSE's own lines, indented, " ." for an empty one.
+        with open(os.path.join(SOURCE_DIR, "LICENSE")) as f:
+            licence = f.read()
+        text = licence[licence.index("Permission"):].strip()
+        dep5 = "\n".join(" " + (line or ".") for line in text.split("\n"))
+        self.assertIn("\nLicense: Expat\n" + dep5 + "\n", copyright_text)
+        self.assertNotRegex(copyright_text, r"example\.(org|com)|all-rights-reserved")
         changelog = os.path.join(doc, "changelog.gz")
         assert_packed_as_debian_wants(self, changelog)
         first_entry = gzip.open(changelog).read().decode().split("\n")[0]
         # The newest entry is the version being packaged.
         self.assertRegex(first_entry, r"^plottex \(%s\) " % re.escape(self.field("Version")))
+
+
+    def test_copyright_lines_agree(self):
+        # LICENSE's line, as the copyright file, every manual page and the companions'
+        # --version give it.
+        with open(os.path.join(SOURCE_DIR, "LICENSE")) as f:
+            holder = re.search(r"^Copyright \(c\) (.+)$", f.read(), re.M).group(1)
+        with open(os.path.join(self.root, "usr/share/doc/plottex/copyright")) as f:
+            self.assertIn("\nCopyright: %s\n" % holder, f.read())
+        for page in os.listdir(os.path.join(SOURCE_DIR, "man")):
+            with self.subTest(page=page):
+                text = gzip.open(os.path.join(self.root, "usr/share/man/man1", page + ".gz")).read()
+                section = text.decode().split("\n.SH COPYRIGHT\n")[1].split("\n.SH ")[0]
+                self.assertIn("Copyright (C) %s" % holder, section.replace("\n", " "))
+                self.assertIn("MIT", section)
+        for companion in ("plottex-preview", "plottex-import"):
+            with self.subTest(program=companion):
+                proc = run(os.path.join(self.root, "usr/bin", companion), "--version",
+                           env=PINNED_ENV)
+                lines = proc.stdout.decode().split("\n")
+                self.assertEqual(lines[0], "%s %s" % (companion, self.field("Version")))
+                self.assertEqual(lines[1], "Copyright (C) %s" % holder)
+                self.assertIn("MIT", lines[2])
 
 
 def assert_packed_as_debian_wants(test, path):

@@ -3,7 +3,7 @@ README, the licence, the manual pages as text and the examples, every text file 
 ends and the manual pages in a form that `type` and Notepad show right; unpacked into a folder
 whose name goes beyond ASCII and the ANSI code page, its plottex.exe converts every example under
 wine exactly as the kept scripts say and its plottex-import.exe finds proj.db; every program
-imports only system DLLs and carries a version resource and its manifest.
+imports only system DLLs and carries a version resource, the project's icon and its manifest.
 
 Usage: windows_zip_test.py CPACK BUILD_DIR SOURCE_DIR OBJDUMP WINDRES
 """
@@ -31,6 +31,12 @@ EXAMPLES = [(["survey.txt"], "SURVEY.SCR", "survey.scr"),
             (["-i", "-3", "-n", "levels.txt"], "LEVELS.SCR", "levels.scr")]
 
 
+def images(icon):
+    """The images of an .ico file, as icoutils' icotool lists them: size and depth of each."""
+    return subprocess.run(["icotool", "-l", icon], check=True, capture_output=True,
+                          text=True).stdout
+
+
 class WindowsZipTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -53,7 +59,8 @@ class WindowsZipTest(unittest.TestCase):
 
     def test_holds_programs_documents_and_examples(self):
         for name in ["bin/plottex.exe", "bin/plottex-preview.exe", "bin/plottex-import.exe",
-                     "bin/proj.db", "doc/README.md", "doc/LICENSE.txt", "doc/plottex.txt",
+                     "bin/proj.db", "doc/README.md", "doc/LICENSE.txt", "doc/THIRD-PARTY.txt",
+                     "doc/plottex.txt",
                      "doc/plottex-preview.txt", "doc/plottex-import.txt", "examples/survey.txt",
                      "examples/expected/survey.scr"]:
             self.assertIn(f"{NAME}/{name}", self.names)
@@ -61,13 +68,21 @@ class WindowsZipTest(unittest.TestCase):
             manual = f.read()
         self.assertIn("NAME", manual)
         self.assertNotIn("\b", manual)  # no overstriking
-        with open(os.path.join(self.root, "doc", "LICENSE.txt"), encoding="ascii") as f:
+        with open(os.path.join(self.root, "doc", "LICENSE.txt"), "rb") as f:
             licence = f.read()
-        with open(os.path.join(SOURCE_DIR, "cmake", "debian", "copyright")) as f:
-            copyright_file = f.read()
-        self.assertIn(re.search(r"^License: .*(\n .*)*", copyright_file, re.M).group(0),
-                      licence)
-        self.assertRegex(licence, r"(?m)^Source: \S")
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), "rb") as f:
+            self.assertEqual(licence, f.read().replace(b"\n", b"\r\n"))
+        # Every library linked in, with the copyright file Debian ships with it.
+        with open(os.path.join(self.root, "doc", "THIRD-PARTY.txt"), encoding="utf-8-sig",
+                  newline="") as f:
+            notices = f.read()
+        for library, package in [("PROJ", "libproj25"), ("SQLite", "sqlite3"),
+                                 ("MinGW-w64", "mingw-w64-x86-64-dev"),
+                                 ("GCC's libstdc++", "gcc-mingw-w64-base")]:
+            with self.subTest(library=library):
+                self.assertTrue(re.search(r"\n- %s.*: \S" % re.escape(library), notices))
+                with open(f"/usr/share/doc/{package}/copyright", encoding="utf-8") as f:
+                    self.assertTrue(f.read().replace("\n", "\r\n") in notices, package)
 
     def test_text_files_end_lines_with_cr_lf_and_show_in_any_code_page(self):
         texts = [name for name in self.names
@@ -83,9 +98,9 @@ class WindowsZipTest(unittest.TestCase):
                     self.assertTrue(data.startswith(b"\xef\xbb\xbf"))
                     data.decode("utf-8")
 
-    def test_programs_carry_their_version_and_manifest(self):
-        with open(os.path.join(SOURCE_DIR, "cmake", "debian", "copyright")) as f:
-            holder = re.search(r"^Copyright: (.*)$", f.read(), re.M).group(1)
+    def test_programs_carry_their_version_icon_and_manifest(self):
+        with open(os.path.join(SOURCE_DIR, "LICENSE")) as f:
+            holder = re.search(r"^Copyright \(c\) (.*)$", f.read(), re.M).group(1)
         for program in self.programs:
             with self.subTest(program=program):
                 resources = subprocess.run(
@@ -102,6 +117,15 @@ class WindowsZipTest(unittest.TestCase):
                 self.assertIn("1 24 /* RT_MANIFEST */", resources)
                 self.assertRegex(resources, r"<longPathAware [^>]*>true</longPathAware>")
                 self.assertIn('level=""asInvoker""', resources)
+                # The icon: every image of the one drawn for the project.
+                icon = os.path.join(self.work, program + ".ico")
+                with open(icon, "wb") as f:
+                    subprocess.run(["wrestool", "-x", "-t", "14",
+                                    os.path.join(self.root, "bin", program)], check=True, stdout=f)
+                self.assertEqual(images(icon),
+                                 images(os.path.join(BUILD_DIR, "resources", "plottex.ico")))
+                self.assertIn("--width=16 --height=16", images(icon))
+                self.assertIn("--width=256 --height=256", images(icon))
 
     def test_programs_import_only_system_dlls(self):
         for program in self.programs:

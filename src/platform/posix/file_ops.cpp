@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <csignal>
 
 bool name_taken(const std::string& path) {
   struct stat info;
@@ -35,13 +34,4 @@ int remove_file(const char* path) {
 
 long process_number() {
   return static_cast<long>(getpid());
-}
-
-void on_interruption(void (*handler)(int)) {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, handler);
-}
-
-void end_interrupted_run(int number) {
-  std::signal(number, SIG_DFL);
-  raise(number);  // blocked while its handler runs: it ends the run when the handler returns
 }

@@ -82,6 +82,10 @@ int create_new_file(const std::string& path) {
   return sys.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
+int open_to_append(const std::string& path) {
+  return sys.open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0);
+}
+
 long long file_size(int fd) {
   struct stat info;
   return fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : -1;

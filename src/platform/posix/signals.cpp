@@ -1,9 +1,11 @@
 #include "platform/signals.h"
 
+#include <pthread.h>
 #include <unistd.h>
 #include <cstring>
 
 #include "platform/exit.h"
+#include "platform/temporary_files.h"
 #include "platform/terminal.h"
 
 std::atomic<int> held_signal_number{0};
@@ -11,6 +13,7 @@ std::atomic<int> held_signal_number{0};
 namespace {
 
 volatile std::sig_atomic_t holding = 0;
+sigset_t g_mask_before_step;
 
 constexpr int k_terminating_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int k_ignored_signals[] = {SIGPIPE, SIGXFSZ};
@@ -20,6 +23,7 @@ void on_terminating_signal(int signal_number) {
     if (held_signal_number.load() == 0) held_signal_number.store(signal_number);
     return;
   }
+  remove_guarded_files();
   terminal_restore();
   std::signal(signal_number, SIG_DFL);
   raise(signal_number);
@@ -33,7 +37,9 @@ void signals_init() {
   std::memset(&action, 0, sizeof action);
   action.sa_handler = on_terminating_signal;
   action.sa_flags = SA_RESTART;  // a held signal must not make the conversion's calls fail
+  // One handler at a time: a second signal comes when the first has removed the files.
   sigemptyset(&action.sa_mask);
+  for (int signal_number : k_terminating_signals) sigaddset(&action.sa_mask, signal_number);
   for (int signal_number : k_terminating_signals) {
     struct sigaction previous;
     sigaction(signal_number, nullptr, &previous);
@@ -46,12 +52,24 @@ void hold_terminating_signals() {
   holding = 1;
 }
 
+void begin_uninterrupted_step() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal_number : k_terminating_signals) sigaddset(&signals, signal_number);
+  pthread_sigmask(SIG_BLOCK, &signals, &g_mask_before_step);
+}
+
+void end_uninterrupted_step() {
+  pthread_sigmask(SIG_SETMASK, &g_mask_before_step, nullptr);
+}
+
 void release_terminating_signals() {
   holding = 0;
   if (int signal_number = held_signal()) end_run_by_signal(signal_number);
 }
 
 void die_of_signal(int signal_number) {
+  remove_guarded_files();
   std::signal(signal_number, SIG_DFL);
   sigset_t signals;
   sigemptyset(&signals);

@@ -4,8 +4,6 @@
 
 #include <io.h>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 
 #include "platform/files.h"
 #include "platform/windows/errors.h"
@@ -52,13 +50,4 @@ int remove_file(const char* path) {
 
 long process_number() {
   return static_cast<long>(GetCurrentProcessId());
-}
-
-void on_interruption(void (*handler)(int)) {
-  for (int signal_number : {SIGINT, SIGTERM, SIGBREAK}) std::signal(signal_number, handler);
-}
-
-void end_interrupted_run(int) {
-  // As Windows ends a console program on Ctrl-C.
-  std::_Exit(static_cast<int>(STATUS_CONTROL_C_EXIT));
 }

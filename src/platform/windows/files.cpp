@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/files.h"
 #include "platform/sys.h"
@@ -60,6 +61,18 @@ int create_new_file(const std::string& path) {
     // A name that reached a device after all: nothing may be written into it.
     sys.close(fd);
     errno = EEXIST;
+    return -1;
+  }
+  return fd;
+}
+
+int open_to_append(const std::string& path) {
+  // The writes go to the handle itself, which knows no appending: they start at the end.
+  int fd = sys.open(path.c_str(), O_WRONLY, 0);
+  if (fd >= 0 && sys.lseek(fd, 0, SEEK_END) < 0) {
+    int error = errno;
+    sys.close(fd);
+    errno = error;
     return -1;
   }
   return fd;

@@ -1,8 +1,9 @@
 // Presses a button of an installer's dialog as a user would, and prints what the dialog shows:
 //   dialog_button TITLE BUTTON [SECONDS]
 // Waits up to SECONDS (60 when not given) for a window titled TITLE that holds a button whose
-// text is BUTTON, prints the text of each of its controls (a line each, in UTF-8), then presses
-// the button. Exits with 0 once pressed, 1 when no such dialog came in time, 2 on bad usage.
+// text is BUTTON, prints the text of each of its visible controls (a line each, in UTF-8), then
+// presses the button. Exits with 0 once pressed, 1 when no such dialog came in time, 2 on bad
+// usage.
 #include <windows.h>
 
 #include <cstdio>
@@ -50,6 +51,8 @@ void print_utf8(const std::wstring& text) {
 
 BOOL CALLBACK visit_control(HWND control, LPARAM search_address) {
   auto* search = reinterpret_cast<Search*>(search_address);
+  // What the dialog shows: a control it hides (a text for another case) is not looked at.
+  if (!IsWindowVisible(control)) return TRUE;
   std::wstring text = window_text(control);
   search->texts.push_back(text);
   if (text == search->button_text) search->button = control;
