@@ -35,6 +35,18 @@ size_t utf8_sequence_length(std::string_view text) {
   return length;
 }
 
+char32_t utf8_code_point(std::string_view sequence) {
+  if (sequence.empty()) return 0;
+  auto lead = static_cast<unsigned char>(sequence[0]);
+  if (sequence.size() == 1) return lead;
+  // The lead keeps 7 - length bits of its own; each continuation byte six.
+  char32_t code = lead & (0x7Fu >> sequence.size());
+  for (size_t i = 1; i < sequence.size(); ++i) {
+    code = code << 6 | (static_cast<unsigned char>(sequence[i]) & 0x3Fu);
+  }
+  return code;
+}
+
 size_t character_length(std::string_view text) {
   if (text.empty()) return 0;
   size_t length = utf8_sequence_length(text);

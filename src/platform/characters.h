@@ -13,6 +13,10 @@
 /// none or is empty.
 size_t utf8_sequence_length(std::string_view text);
 
+/// The code point of sequence, a well-formed UTF-8 sequence as utf8_sequence_length measured
+/// it (one character, nothing after it).
+char32_t utf8_code_point(std::string_view sequence);
+
 /// The length in bytes of the character that text begins with: that of the well-formed UTF-8
 /// sequence there, else 1; 0 for an empty text.
 size_t character_length(std::string_view text);

@@ -26,4 +26,21 @@ TEST(Utf8, WellFormedSequencesOnly) {
   EXPECT_EQ(utf8_sequence_length("\xE2\x82"), 0U);
 }
 
+TEST(Utf8, CodePointsOfEveryLength) {
+  const struct {
+    const char* text;
+    char32_t code;
+  } cases[] = {{"A", U'A'},
+               {"\xC2\x85", 0x85},
+               {"\xC3\xB6", 0xF6},
+               {"\xEF\xBF\xBE", 0xFFFE},
+               {"\xE2\x82\xAC", 0x20AC},
+               {"\xF4\x8F\xBF\xBF", 0x10FFFF}};
+  for (const auto& c : cases) {
+    std::string_view text = c.text;
+    ASSERT_EQ(utf8_sequence_length(text), text.size()) << text;
+    EXPECT_EQ(utf8_code_point(text), c.code) << text;
+  }
+}
+
 }  // namespace
