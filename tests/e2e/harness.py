@@ -21,13 +21,22 @@ BANNER = (b"\n   PLOTTEX :  ASCII to Script File Conversion Utility   V2.1   06-
 PINNED_ENV = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "TERM": "xterm"}
 
 
+def with_wine_session(env):
+    """env with the caller's wine session added: its prefix, its debug setting, HOME, and the
+    TMPDIR under which its persistent server keeps its socket (a wine run that looks elsewhere
+    starts a second server on the same prefix)."""
+    env = dict(env)
+    for name in ("WINEPREFIX", "WINEDEBUG", "HOME", "TMPDIR"):
+        if name in os.environ:
+            env[name] = os.environ[name]
+    return env
+
+
 def use_windows_binary():
     """Runs BINARY through wine from now on, in the prefix and server the caller set up."""
     global WINDOWS
     WINDOWS = True
-    for name in ("WINEPREFIX", "WINEDEBUG", "HOME"):
-        if name in os.environ:
-            PINNED_ENV[name] = os.environ[name]
+    PINNED_ENV.update(with_wine_session({}))
 
 
 def command(*args):

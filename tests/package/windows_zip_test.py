@@ -18,7 +18,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import run_captured  # noqa: E402
+from harness import run_captured, with_wine_session  # noqa: E402
 
 CPACK = BUILD_DIR = SOURCE_DIR = OBJDUMP = WINDRES = None
 NAME = "plottex-2.1-win64"
@@ -138,10 +138,7 @@ class WindowsZipTest(unittest.TestCase):
     def test_every_example_converts_as_kept(self):
         examples = os.path.join(self.root, "examples")
         program = os.path.join(self.root, "bin", "plottex.exe")
-        env = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "TERM": "xterm"}
-        for name in ("WINEPREFIX", "WINEDEBUG", "HOME"):
-            if name in os.environ:
-                env[name] = os.environ[name]
+        env = with_wine_session({"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "TERM": "xterm"})
         for args, script, expected in EXAMPLES:
             with self.subTest(args=args):
                 proc = run_captured(["wine", program, *args], cwd=examples, env=env,
@@ -155,10 +152,7 @@ class WindowsZipTest(unittest.TestCase):
     def test_import_finds_the_systems_database_beside_itself(self):
         # Unpacked anywhere, plottex-import.exe projects with the proj.db of its own folder.
         program = os.path.join(self.root, "bin", "plottex-import.exe")
-        env = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8"}
-        for name in ("WINEPREFIX", "WINEDEBUG", "HOME"):
-            if name in os.environ:
-                env[name] = os.environ[name]
+        env = with_wine_session({"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8"})
         proc = run_captured(["wine", program, "-q", "--to", "utm", "-o", "-", "-"],
                             cwd=self.work, env=env, input=b"lat,lon\r\n0,9\r\n", timeout=60,
                             start_new_session=True)
