@@ -70,7 +70,7 @@ TEST(Projection, SaysHowTheDatumIsChanged) {
       {"EPSG:4326", "EPSG:32632", ""},  // the same datum: projected only
       {"EPSG:32632", "EPSG:32633", ""},
       {"EPSG:4326", "EPSG:27700",
-       "datum change: Inverse of OSGB36 to WGS 84 (6) + British National Grid, good to 2 m"},
+       "datum change: Inverse of OSGB36 to WGS 84 (6) + British National Grid; PROJ gives it as 2 m"},
       // No datum, only an ellipsoid: nothing better than taking the datums as the same.
       {"+proj=longlat +ellps=GRS80", "EPSG:32632",
        "no transformation between the datums is known: they are taken as the same, which may be "
