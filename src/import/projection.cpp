@@ -1,5 +1,6 @@
 #include "import/projection.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -228,15 +229,17 @@ std::string better_operation(PJ_CONTEXT* context, const PJ* source, const PJ* ta
     if (!operation) continue;
     const double figure = pj().proj_coordoperation_get_accuracy(context, operation.get());
     if (figure <= 0 || (best > 0 && figure >= best)) continue;
-    const std::string grid = grids_of(context, operation.get(), false);
+    std::string grid = grids_of(context, operation.get(), false);
     if (grid.empty()) continue;
+    grid.resize(std::min(grid.size(), grid.find(", ")));  // the first one missing, to fetch
     const char* name = pj().proj_get_name(operation.get());
     best = figure;
-    text = std::string("a more accurate datum change, ") + (name != nullptr ? name : "") + " (" +
-           accuracy_text(figure) + "), needs the grid " + grid +
-           ", which is not installed: projsync --file " + grid +
-           " fetches it, or put the file in " +
-           (folder.empty() ? std::string("PROJ's folder") : folder);
+    text = "a more accurate datum change, ";
+    text += name != nullptr ? name : "";
+    text += " (" + accuracy_text(figure) + "), needs the grid " + grid;
+    text += ", which is not installed: projsync --file " + grid;
+    text += " fetches it, or put the file in ";
+    text += folder.empty() ? std::string("PROJ's folder") : folder;
   }
   pj().proj_list_destroy(operations);
   return text;

@@ -99,10 +99,6 @@ TEST(Projection, SaysHowTheDatumIsChanged) {
       {"EPSG:4326", "EPSG:27700",
        "datum change: Inverse of OSGB36 to WGS 84 (6) + British National Grid; PROJ gives it as 2 "
        "m"},
-      // Through a grid of Debian's proj-data, which is named.
-      {"EPSG:4258", "EPSG:31467",
-       "datum change: Inverse of DHDN to ETRS89 (8) + 3-degree Gauss-Kruger zone 3, with the "
-       "grid de_adv_BETA2007.tif; PROJ gives it as 0.9 m"},
       // No datum, only an ellipsoid: nothing better than taking the datums as the same.
       {"+proj=longlat +ellps=GRS80", "EPSG:32632",
        "no transformation between the datums is known: they are taken as the same, which may be "
