@@ -132,13 +132,16 @@ std::string for_refusal(double metres) {
 class ProjectionStep : public PointTransform {
  public:
   ProjectionStep(std::unique_ptr<Projection> projection, std::unique_ptr<Projection> degrees,
-                 std::string zone, std::string zone_note, bool keep_heights, std::string folder)
+                 std::string zone, std::string zone_note, const ImportSettings& settings,
+                 std::string folder)
       : projection_(std::move(projection)),
         degrees_(std::move(degrees)),
         zone_(std::move(zone)),
         zone_note_(std::move(zone_note)),
         folder_(std::move(folder)),
-        height_scale_(height_scale(projection_->source(), projection_->target(), keep_heights)) {}
+        height_scale_(
+            height_scale(projection_->source(), projection_->target(), settings.keep_heights)),
+        accuracy_(settings.accuracy) {}
 
   bool apply(ImportPoint& point, std::string& reason) override {
     double x = point.x, y = point.y, z = point.z;
@@ -185,10 +188,16 @@ class ProjectionStep : public PointTransform {
     return text;
   }
 
-  // The zone came from the first points; the centre of all of them must lie in it too, and
-  // all of them near enough.
   std::string finish() override {
     if (!degrees_ || extent_.points == 0) return {};
+    const std::string why = zone_.empty() ? std::string() : outside_zone();
+    return why.empty() && accuracy_ > 0 ? outside_datum_area() : why;
+  }
+
+ private:
+  // The zone came from the first points; the centre of all of them must lie in it too, and
+  // all of them near enough.
+  std::string outside_zone() {
     double longitude = 0, latitude = 0;
     if (!centre_in_degrees(*degrees_, extent_, longitude, latitude).empty()) return {};
     const std::string zone = utm_crs_at(longitude, latitude);
@@ -198,7 +207,27 @@ class ProjectionStep : public PointTransform {
            "; give the zone with --to " + zone;
   }
 
- private:
+  // --accuracy took the datum change for the first points; beyond its area PROJ would take
+  // a worse one for the rest.
+  std::string outside_datum_area() const {
+    const DegreeArea* known = projection_->datum_area();
+    DegreeArea area;
+    if (known == nullptr || known->west > known->east ||
+        !area_in_degrees(*degrees_, extent_, area)) {
+      return {};
+    }
+    if (area.west >= known->west && area.east <= known->east && area.south >= known->south &&
+        area.north <= known->north) {
+      return {};
+    }
+    std::string name = projection_->datum_area_name();
+    if (name.ends_with('.')) name.pop_back();
+    return "--accuracy " + for_refusal(accuracy_) +
+           ": points lie outside the area of the datum change PROJ gives as " +
+           for_refusal(projection_->accuracy()) + " m (" + name +
+           "), and PROJ would take a less accurate one for them";
+  }
+
   // Heights of a GNSS receiver or of a geographic system are above the ellipsoid, which lies
   // tens of metres from sea level: a 2-D target leaves them so, and the report says it.
   std::string ellipsoid_note() const {
@@ -223,6 +252,7 @@ class ProjectionStep : public PointTransform {
   std::string folder_;  // PROJ's data folder
   PointExtent extent_;
   double height_scale_ = 1;
+  double accuracy_ = 0;  // --accuracy, 0 when not given
   bool has_heights_ = false;
 };
 
@@ -285,7 +315,7 @@ bool make_transform(const ImportSettings& settings, const ColumnMap& map, const 
     to = utm_crs_at(longitude, latitude);
     zone_note = "UTM zone " + zone_text(to) + ": the zone of the points' centre, " +
                 degrees_text(longitude, latitude);
-  } else {
+  } else if (settings.accuracy == 0) {
     to_degrees.reset();
   }
   auto projection = std::make_unique<Projection>(from, to, folder, have_area ? &area : nullptr);
@@ -320,11 +350,14 @@ bool make_transform(const ImportSettings& settings, const ColumnMap& map, const 
         (better.empty() ? "" : "; " + better);
     return false;
   }
-  if (to_degrees) {
+  if (!zone_note.empty()) {
     refusal = wider_than_zone(*to_degrees, sample, to);
     if (!refusal.empty()) return false;
   }
-  transform = std::make_unique<ProjectionStep>(std::move(projection), std::move(to_degrees), to,
-                                               std::move(zone_note), settings.keep_heights, folder);
+  // The points' extent is kept for the checks at the end, where to_degrees is kept.
+  if (to_degrees && !to_degrees->ok()) to_degrees.reset();
+  transform = std::make_unique<ProjectionStep>(std::move(projection), std::move(to_degrees),
+                                               zone_note.empty() ? std::string() : to,
+                                               std::move(zone_note), settings, folder);
   return true;
 }

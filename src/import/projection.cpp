@@ -213,6 +213,8 @@ struct DatumChange {
   std::string text;  // for the report; "" when the datum stays
   double accuracy = 0;
   std::string better;
+  DegreeArea area;        // where the operation applies
+  std::string area_name;  // "" when PROJ gives no area
 };
 
 // Of the operations PROJ knows, the most accurate that is more accurate than `accuracy` (-1
@@ -263,6 +265,13 @@ DatumChange describe_datum_change(PJ_CONTEXT* context, const PJ* source, const P
     change.accuracy = pj().proj_coordoperation_get_accuracy(context, best.get());
     if (change.accuracy <= 0) change.accuracy = -1;
     const std::string grids = grids_of(context, best.get(), true);
+    const char* area_name = nullptr;
+    DegreeArea& used = change.area;
+    if (pj().proj_get_area_of_use(context, best.get(), &used.west, &used.south, &used.east,
+                                  &used.north, &area_name) != 0 &&
+        area_name != nullptr && used.west != -1000) {
+      change.area_name = area_name;
+    }
     change.text = std::string("datum change: ") + (name != nullptr ? name : "") +
                   (grids.empty() ? "" : ", with the grid " + grids) + "; " +
                   accuracy_text(change.accuracy);
@@ -423,6 +432,10 @@ Projection::Projection(const std::string& from, const std::string& to,
                              "as the same, which may be off by a hundred metres or more"
                            : std::move(change.text);
   better_change_ = std::move(change.better);
+  if (!ballpark) {
+    datum_area_ = change.area;
+    datum_area_name_ = std::move(change.area_name);
+  }
   if (source_.angular) degrees_per_unit_ = factors[0] * 180 / std::numbers::pi;
 }
 

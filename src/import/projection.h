@@ -51,6 +51,12 @@ class Projection {
   /// A more accurate datum change that PROJ knows but cannot make for a missing grid, with
   /// the grid and how to install it, for the report ("" when there is none).
   [[nodiscard]] const std::string& better_change() const { return better_change_; }
+  /// Where the datum change of datum_change() applies, and the area's name; nullptr when the
+  /// datum stays or PROJ gives no area.
+  [[nodiscard]] const DegreeArea* datum_area() const {
+    return datum_area_name_.empty() ? nullptr : &datum_area_;
+  }
+  [[nodiscard]] const std::string& datum_area_name() const { return datum_area_name_; }
   /// True when heights go through PROJ with east and north: both systems are 3-D, or one is
   /// geocentric (its Z is a third of the position), or a geographic source's heights are
   /// taken as ellipsoidal heights into a target with a height axis.
@@ -72,6 +78,8 @@ class Projection {
   std::string problem_;
   std::string datum_change_;
   std::string better_change_;
+  DegreeArea datum_area_;
+  std::string datum_area_name_;
   CrsDescription source_, target_;
 };
 

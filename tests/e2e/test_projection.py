@@ -265,6 +265,18 @@ class DatumGridTest(ImportTest):
         for point, (north, east, _) in zip(got, expected):
             self.assertAlmostEqual(float(point[0]), east, delta=0.0006)
             self.assertAlmostEqual(float(point[1]), north, delta=0.0006)
+        # With --accuracy, a point beyond the grid's area, for which PROJ would fall back on a
+        # worse transformation, refuses the file; the grid's own points pass.
+        self.write("warsaw.csv", "lat,lon\n50.1,8.6\n52.2,21.0\n")
+        for name, code in [("hessen.csv", 0), ("warsaw.csv", 1)]:
+            run = self.run_import("-o", "-", "--accuracy", "1", "--from", "EPSG:4258", "--to",
+                                  "EPSG:31467", name, env=self.env)
+            self.assertEqual(run.code, code, run)
+        self.assertTrue(run.err.startswith(
+            b"plottex-import: warsaw.csv: --accuracy 1: points lie outside the area of the datum "
+            b"change PROJ gives as 0.9 m (Germany - onshore - "), run)
+        self.assertTrue(run.err.endswith(b"), and PROJ would take a less accurate one for them; "
+                                         b"nothing written\n"), run)
 
     def test_a_better_grid_that_is_missing_is_named_and_accuracy_refuses_without_it(self):
         self.write("london.csv", "lat,lon\n51.5072,-0.1276\n51.52,-0.1\n")
