@@ -1,12 +1,13 @@
 # The Windows packages from the Windows build: the zip, plottex-2.1-win64.zip from `cpack` (or
 # the `package` target), and the installers, plottex-2.1-x64.msi for all users and
 # plottex-2.1-x64-user.msi for one, from the `msi` target. All hold what `cmake --install`
-# installs: the programs and proj.db in bin/, the README, the licence, the notices of the
+# installs: the programs, proj.db and the EGM96 geoid in bin/, the README, the licence, the notices of the
 # libraries linked in and the manual pages as text in doc/, the examples with their scripts in
 # examples/; every text file with CR LF line ends.
 install(TARGETS plottex RUNTIME DESTINATION bin)  # plottex-preview and plottex-import too
-# PROJ's database of coordinate systems, which plottex-import.exe looks for beside itself.
-install(FILES ${PLOTTEX_PROJ_DB} DESTINATION bin)
+# PROJ's database of coordinate systems and the geoid's grid, which plottex-import.exe looks for
+# beside itself.
+install(FILES ${PLOTTEX_PROJ_DB} ${PLOTTEX_PROJ_GEOID} DESTINATION bin)
 
 # The programs' and the installer's icon, drawn as docs/plottex-icon.svg: rendered by
 # rsvg-convert at the sizes Windows shows (16 to 48 pixels, and 256 for large icons, kept as PNG)

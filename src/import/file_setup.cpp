@@ -55,7 +55,7 @@ PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& l
         !read_point(fields, columns, point, reason)) {
       continue;
     }
-    extent.add(point.x, point.y);
+    extent.add(point.x, point.y, point.z);
   }
   return extent;
 }

@@ -86,7 +86,7 @@ bool FileImport::prepare(InputLines& lines) {
   }
   if (refusal.empty()) {
     const PointExtent sample =
-        is_utm_request(settings_.to) ? sample_extent(lines.sample(), layout_) : PointExtent();
+        settings_.to.empty() ? PointExtent() : sample_extent(lines.sample(), layout_);
     make_transform(settings_, layout_.map, sample, transform_, refusal);
   }
   if (!refusal.empty()) {

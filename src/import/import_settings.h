@@ -15,9 +15,11 @@ struct ImportSettings {
   std::string split_by;             // --split-by: the code column; empty: one output file
   std::string to;                   // --to: the system to project into ("utm": its zone found)
   std::string from;                 // --from: the input's system; empty: found from the columns
+  double accuracy = 0;              // --accuracy: the worst datum change taken, in metres; 0: any
   Delimiter delimiter = Delimiter::detect;
   bool decimal_comma = false;  // forced; otherwise found from the file
   bool skip_bad = false;
   bool quiet = false;
   bool dry_run = false;
+  bool keep_heights = false;  // heights carried between systems keep the source's unit
 };

@@ -1,5 +1,8 @@
 #include "import/options.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "platform/long_options.h"
 
 namespace {
@@ -14,6 +17,8 @@ enum OptionId {
   split_by,
   to,
   from,
+  accuracy,
+  keep_heights,
   quiet,
   dry_run,
   help,
@@ -29,6 +34,8 @@ constexpr LongOption k_options[] = {
     {'\0', "split-by", true, OptionId::split_by},
     {'t', "to", true, OptionId::to},
     {'f', "from", true, OptionId::from},
+    {'\0', "accuracy", true, OptionId::accuracy},
+    {'\0', "keep-heights", false, OptionId::keep_heights},
     {'q', "quiet", false, OptionId::quiet},
     {'n', "dry-run", false, OptionId::dry_run},
     {'h', "help", false, OptionId::help},
@@ -81,6 +88,19 @@ bool apply(const GivenOption& option, OptionsResult& result) {
       break;
     case OptionId::from:
       settings.from = value;
+      break;
+    case OptionId::accuracy: {
+      char* end = nullptr;
+      const double metres = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !(metres > 0) || !std::isfinite(metres)) {
+        result.error = "bad accuracy '" + value + "': a number of metres above 0";
+        return false;
+      }
+      settings.accuracy = metres;
+      break;
+    }
+    case OptionId::keep_heights:
+      settings.keep_heights = true;
       break;
     case OptionId::quiet:
       settings.quiet = true;
@@ -137,6 +157,8 @@ const char* usage_text() {
          "                         'utm': the WGS 84 / UTM zone of the points' centre)\n"
          "  -f, --from CRS         the points' system (default EPSG:4326 for latitude and\n"
          "                         longitude columns; needed for grid coordinates)\n"
+         "      --accuracy METRES  refuse a file whose datum change PROJ gives as worse\n"
+         "      --keep-heights     heights carried to a system of another unit stay as read\n"
          "  -n, --dry-run          read and report, write nothing\n"
          "  -q, --quiet            report errors only\n"
          "  -h, --help             show this help and exit\n"

@@ -25,15 +25,16 @@ class PointTransform {
 /// longitudes on both sides of the antimeridian (-179.9 and 179.9 are 0.2 degrees apart).
 struct PointExtent {
   long long points = 0;
-  double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+  double min_x = 0, max_x = 0, min_y = 0, max_y = 0, min_z = 0, max_z = 0;
   double min_x_east = 0, max_x_east = 0;  // x, or x + 360 where x is negative
-  void add(double x, double y);
+  void add(double x, double y, double z = 0);
 };
 
 /// The step that the settings ask for on a file with these columns: nullptr for none. sample
 /// is the extent of the file's first points, whose centre gives the zone of --to utm. Returns
 /// false with refusal set when the file cannot be imported so (degrees without a projection,
-/// grid coordinates without --from, a system PROJ cannot make).
+/// grid coordinates without --from, a system PROJ cannot make, a geocentric system without a
+/// third column, a datum change worse than --accuracy, points wider than a UTM zone).
 bool make_transform(const ImportSettings& settings, const ColumnMap& map, const PointExtent& sample,
                     std::unique_ptr<PointTransform>& transform, std::string& refusal);
 

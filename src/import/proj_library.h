@@ -5,6 +5,7 @@
 // On Windows PROJ is linked into the program, and the table holds its functions.
 
 #include <proj.h>
+#include <proj_experimental.h>
 
 #include <string>
 
@@ -19,20 +20,25 @@
   X(proj_context_errno)                                                \
   X(proj_context_errno_string)                                         \
   X(proj_context_get_database_path)                                    \
+  X(proj_context_get_user_writable_directory)                          \
   X(proj_context_set_search_paths)                                     \
   X(proj_coordoperation_get_accuracy)                                  \
+  X(proj_coordoperation_get_grid_used)                                 \
+  X(proj_coordoperation_get_grid_used_count)                           \
   X(proj_create)                                                       \
   X(proj_create_crs_to_crs_from_pj)                                    \
   X(proj_create_operation_factory_context)                             \
   X(proj_create_operations)                                            \
   X(proj_crs_get_coordinate_system)                                    \
   X(proj_crs_get_sub_crs)                                              \
+  X(proj_crs_promote_to_3D)                                            \
   X(proj_cs_get_axis_count)                                            \
   X(proj_cs_get_axis_info)                                             \
   X(proj_cs_get_type)                                                  \
   X(proj_destroy)                                                      \
   X(proj_errno)                                                        \
   X(proj_errno_reset)                                                  \
+  X(proj_get_area_of_use)                                              \
   X(proj_get_id_auth_name)                                             \
   X(proj_get_id_code)                                                  \
   X(proj_get_name)                                                     \
@@ -47,6 +53,7 @@
   X(proj_normalize_for_visualization)                                  \
   X(proj_operation_factory_context_destroy)                            \
   X(proj_operation_factory_context_set_allow_ballpark_transformations) \
+  X(proj_operation_factory_context_set_area_of_interest)               \
   X(proj_operation_factory_context_set_grid_availability_use)          \
   X(proj_operation_factory_context_set_spatial_criterion)              \
   X(proj_trans)

@@ -1,5 +1,6 @@
 #include "import/projection.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -66,11 +67,12 @@ bool same_name(const std::string& given, const char* found) {
   return found != nullptr && letters_and_digits(given) == letters_and_digits(found);
 }
 
+// "EPSG:4326", or "" for a system without a code.
 std::string code_of(const PJ* crs) {
   const char* authority = pj().proj_get_id_auth_name(crs, 0);
   const char* code = pj().proj_get_id_code(crs, 0);
   if (authority == nullptr || code == nullptr) return {};
-  return std::string(", ") + authority + ":" + code;
+  return std::string(authority) + ":" + code;
 }
 
 // A value for a message: the digits a user would have written, without the noise of a
@@ -125,6 +127,7 @@ bool has_height(PJ_CONTEXT* context, const PJ* crs) {
 double describe(PJ_CONTEXT* context, const PJ* crs, CrsDescription& description) {
   const char* name = pj().proj_get_name(crs);
   description.name = name != nullptr ? name : "";
+  description.code = code_of(crs);
   description.three_d = has_height(context, crs);
   PjHandle horizontal = horizontal_part(context, crs);
   PjHandle axes(horizontal ? pj().proj_crs_get_coordinate_system(context, horizontal.get())
@@ -136,7 +139,9 @@ double describe(PJ_CONTEXT* context, const PJ* crs, CrsDescription& description)
     return 0;
   }
   description.unit = unit != nullptr ? unit : "";
+  description.unit_factor = factor;
   description.angular = pj().proj_cs_get_type(context, axes.get()) == PJ_CS_TYPE_ELLIPSOIDAL;
+  description.geocentric = pj().proj_get_type(horizontal.get()) == PJ_TYPE_GEOCENTRIC_CRS;
   return factor;
 }
 
@@ -157,29 +162,122 @@ bool changes_datum(PJ_CONTEXT* context, const PJ* operation) {
   }
 }
 
-// What the report says of the datum change from source to target: the first of the
-// transformations PROJ chooses from (those whose grids are at hand, over any part of the
-// systems' areas), with its accuracy; "" when the datum stays.
-std::string describe_datum_change(PJ_CONTEXT* context, const PJ* source, const PJ* target) {
+// The transformations PROJ chooses from between the systems, over any part of their areas,
+// the best first: those whose grids are at hand, or all it knows of.
+// Over the points' area, when given, a missing grid's operation must cover all of it.
+PJ_OBJ_LIST* operations_between(PJ_CONTEXT* context, const PJ* source, const PJ* target,
+                                const DegreeArea* area, bool missing_grids_too) {
   PJ_OPERATION_FACTORY_CONTEXT* factory =
       pj().proj_create_operation_factory_context(context, nullptr);
-  if (factory == nullptr) return {};
+  if (factory == nullptr) return nullptr;
   pj().proj_operation_factory_context_set_spatial_criterion(
-      context, factory, PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+      context, factory,
+      area != nullptr && missing_grids_too ? PROJ_SPATIAL_CRITERION_STRICT_CONTAINMENT
+                                           : PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+  if (area != nullptr) {
+    pj().proj_operation_factory_context_set_area_of_interest(context, factory, area->west,
+                                                             area->south, area->east, area->north);
+  }
   pj().proj_operation_factory_context_set_grid_availability_use(
-      context, factory, PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
+      context, factory,
+      missing_grids_too ? PROJ_GRID_AVAILABILITY_IGNORED
+                        : PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
   pj().proj_operation_factory_context_set_allow_ballpark_transformations(context, factory, 0);
   PJ_OBJ_LIST* operations = pj().proj_create_operations(context, source, target, factory);
   pj().proj_operation_factory_context_destroy(factory);
+  return operations;
+}
+
+// The grids of the operation, those PROJ finds (available) or those it does not, joined by
+// ", " ("" for none).
+std::string grids_of(PJ_CONTEXT* context, const PJ* operation, bool available) {
+  std::string names;
+  for (int i = 0; i < pj().proj_coordoperation_get_grid_used_count(context, operation); ++i) {
+    const char* name = nullptr;
+    int found = 0;
+    if (pj().proj_coordoperation_get_grid_used(context, operation, i, &name, nullptr, nullptr,
+                                               nullptr, nullptr, nullptr, &found) != 0 &&
+        (found != 0) == available && name != nullptr) {
+      names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+  }
+  return names;
+}
+
+std::string accuracy_text(double accuracy) {
+  return accuracy > 0 ? "PROJ gives it as " + for_message(accuracy) + " m"
+                      : "PROJ knows no accuracy for it";
+}
+
+struct DatumChange {
+  std::string text;  // for the report; "" when the datum stays
+  double accuracy = 0;
+  std::string better;
+  DegreeArea area;        // where the operation applies
+  std::string area_name;  // "" when PROJ gives no area
+};
+
+// Of the operations PROJ knows, the most accurate that is more accurate than `accuracy` (-1
+// when unknown) but cannot be made for a missing grid: said with the grid and how to install
+// it in folder, PROJ's folder for the user's files.
+std::string better_operation(PJ_CONTEXT* context, const PJ* source, const PJ* target,
+                             const DegreeArea* area, double accuracy, const std::string& folder) {
+  PJ_OBJ_LIST* operations = operations_between(context, source, target, area, true);
+  const int count = operations != nullptr ? pj().proj_list_get_count(operations) : 0;
+  std::string text;
+  double best = accuracy;
+  for (int i = 0; i < count; ++i) {
+    PjHandle operation(pj().proj_list_get(context, operations, i));
+    if (!operation) continue;
+    const double figure = pj().proj_coordoperation_get_accuracy(context, operation.get());
+    if (figure <= 0 || (best > 0 && figure >= best)) continue;
+    std::string grid = grids_of(context, operation.get(), false);
+    if (grid.empty()) continue;
+    grid.resize(std::min(grid.size(), grid.find(", ")));  // the first one missing, to fetch
+    const char* name = pj().proj_get_name(operation.get());
+    best = figure;
+    text = "a more accurate datum change, ";
+    text += name != nullptr ? name : "";
+    text += " (" + accuracy_text(figure) + "), needs the grid " + grid;
+    text += ", which is not installed: projsync --file " + grid;
+    text += " fetches it, or put the file in ";
+    text += folder.empty() ? std::string("PROJ's folder") : folder;
+  }
+  pj().proj_list_destroy(operations);
+  return text;
+}
+
+// What the report says of the datum change from source to target: the first of the
+// transformations PROJ chooses from whose grids are at hand, with its accuracy, and a better
+// one whose grid is missing.
+DatumChange describe_datum_change(PJ_CONTEXT* context, const PJ* source, const PJ* target,
+                                  const DegreeArea* area, const std::string& folder) {
+  PJ_OBJ_LIST* operations = operations_between(context, source, target, area, false);
   PjHandle best(operations != nullptr && pj().proj_list_get_count(operations) > 0
                     ? pj().proj_list_get(context, operations, 0)
                     : nullptr);
   pj().proj_list_destroy(operations);
-  if (!best || !changes_datum(context, best.get())) return {};
-  const char* name = pj().proj_get_name(best.get());
-  const double accuracy = pj().proj_coordoperation_get_accuracy(context, best.get());
-  return std::string("datum change: ") + (name != nullptr ? name : "") +
-         (accuracy > 0 ? ", good to " + for_message(accuracy) + " m" : ", of unknown accuracy");
+  DatumChange change;
+  if (best && !changes_datum(context, best.get())) return change;
+  change.accuracy = -1;
+  if (best) {
+    const char* name = pj().proj_get_name(best.get());
+    change.accuracy = pj().proj_coordoperation_get_accuracy(context, best.get());
+    if (change.accuracy <= 0) change.accuracy = -1;
+    const std::string grids = grids_of(context, best.get(), true);
+    const char* area_name = nullptr;
+    DegreeArea& used = change.area;
+    if (pj().proj_get_area_of_use(context, best.get(), &used.west, &used.south, &used.east,
+                                  &used.north, &area_name) != 0 &&
+        area_name != nullptr && used.west != -1000) {
+      change.area_name = area_name;
+    }
+    change.text = std::string("datum change: ") + (name != nullptr ? name : "") +
+                  (grids.empty() ? "" : ", with the grid " + grids) + "; " +
+                  accuracy_text(change.accuracy);
+  }
+  change.better = better_operation(context, source, target, area, change.accuracy, folder);
+  return change;
 }
 
 // The folders PROJ looks in for its files, in its order.
@@ -252,7 +350,7 @@ std::string proj_unavailable(const std::string& data_folder) {
 }
 
 Projection::Projection(const std::string& from, const std::string& to,
-                       const std::string& data_folder) {
+                       const std::string& data_folder, const DegreeArea* area) {
   if (proj_library(problem_) == nullptr) return;
   context_ = pj().proj_context_create();
   pj().proj_log_func(context_, &message_, keep_first_error);
@@ -288,10 +386,21 @@ Projection::Projection(const std::string& from, const std::string& to,
     const char* name = pj().proj_get_name(side.crs.get());
     if (is_bare_name(side.text) && !same_name(side.text, name)) {
       problem_ = "'" + side.text + "' is not the whole name of a system (the nearest is '" +
-                 (name != nullptr ? name : "unnamed") + "'" + code_of(side.crs.get()) + ")";
+                 (name != nullptr ? name : "unnamed") + "'" +
+                 (code_of(side.crs.get()).empty() ? "" : ", " + code_of(side.crs.get())) + ")";
       return;
     }
     factors[i] = describe(context_, side.crs.get(), side.description);
+  }
+  // A geocentric position is all three columns; a geographic source's heights into a target
+  // with a height axis are ellipsoidal heights, which PROJ takes only from a 3-D system.
+  heights_ = source_.geocentric || target_.geocentric || (source_.three_d && target_.three_d);
+  if (!source_.three_d && (target_.geocentric || (target_.three_d && source_.angular))) {
+    PjHandle promoted(pj().proj_crs_promote_to_3D(context_, nullptr, sides[0].crs.get()));
+    if (promoted) {
+      sides[0].crs = std::move(promoted);
+      heights_ = true;
+    }
   }
   // A datum change without a known transformation is a "ballpark" one, which takes the datums
   // as the same: PROJ would fall back on it for points outside the area of the real ones too.
@@ -313,11 +422,20 @@ Projection::Projection(const std::string& from, const std::string& to,
     return;
   }
   transformation_ = operation.release();
-  datum_change_ = ballpark
-                      ? "no transformation between the datums is known: they are taken "
-                        "as the same, which may be off by a hundred metres or more"
-                      : describe_datum_change(context_, sides[0].crs.get(), sides[1].crs.get());
-  heights_ = source_.three_d && target_.three_d;
+  const char* user_folder = data_folder.empty()
+                                ? pj().proj_context_get_user_writable_directory(context_, 0)
+                                : data_folder.c_str();
+  DatumChange change = describe_datum_change(context_, sides[0].crs.get(), sides[1].crs.get(), area,
+                                             user_folder != nullptr ? user_folder : "");
+  accuracy_ = ballpark ? -1 : change.accuracy;
+  datum_change_ = ballpark ? "no transformation between the datums is known: they are taken "
+                             "as the same, which may be off by a hundred metres or more"
+                           : std::move(change.text);
+  better_change_ = std::move(change.better);
+  if (!ballpark) {
+    datum_area_ = change.area;
+    datum_area_name_ = std::move(change.area_name);
+  }
   if (source_.angular) degrees_per_unit_ = factors[0] * 180 / std::numbers::pi;
 }
 
@@ -358,6 +476,13 @@ std::string describe_crs(const std::string& text, const std::string& data_folder
   const Projection itself(text, text, data_folder);
   description = itself.source();
   return itself.problem();
+}
+
+std::string geoid_target(const std::string& code, const std::string& data_folder) {
+  if (code.empty()) return {};
+  const std::string compound = code + "+5773";
+  const Projection ellipsoidal("EPSG:4979", compound, data_folder);
+  return ellipsoidal.ok() && ellipsoidal.accuracy() > 0 ? compound : std::string();
 }
 
 std::string utm_crs_at(double longitude, double latitude) {

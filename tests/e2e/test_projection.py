@@ -13,6 +13,14 @@ from test_import import ImportTest, USAGE_HINT, import_binary
 CS2CS = shutil.which("cs2cs", path="/usr/bin:/bin")
 
 
+def cs2cs_3d(source, target, lines):
+    """cs2cs's three numbers for each of lines, in the systems' own axis order."""
+    proc = subprocess.run([CS2CS, "-f", "%.6f", source, target], input=lines.encode(),
+                          capture_output=True, check=True)
+    return [tuple(float(v) for v in line.split()[:3])
+            for line in proc.stdout.decode().splitlines()]
+
+
 def cs2cs(source, target, points, north_first):
     """cs2cs's east, north (and height) of points (east first), given in the source's order."""
     lines = "".join("%r %r 0\n" % ((p[1], p[0]) if north_first else (p[0], p[1]))
@@ -40,7 +48,8 @@ class ProjectionTest(ImportTest):
         run = self.run_import("--to", "utm", "gps_track.csv")
         self.assertEqual(run.code, 0, run)
         self.assertIn(b"  projected: WGS 84 [degree] -> WGS 84 / UTM zone 32N [metre], heights as "
-                      b"they are\n  UTM zone 32N (EPSG:32632): the zone of the points' centre, "
+                      b"they are\n  heights: above the ellipsoid, not sea level, if they come from "
+                      b"GNSS; --to EPSG:32632+5773 gives heights above the EGM96 geoid\n  UTM zone 32N (EPSG:32632): the zone of the points' centre, "
                       b"8.5417 E, 47.3769 N\n", run.err)
         self.assertIn(b"  next: plottex -3 gps_track.xyz\n", run.err)
         track = [(8.541694, 47.376887), (8.541751, 47.376912)]
@@ -72,11 +81,18 @@ class ProjectionTest(ImportTest):
                               "stateplane_ft.csv")
         self.assertEqual(run.code, 0, run)
         self.assertIn(b"  projected: NAD83 / North Carolina (ftUS) [US survey foot] -> WGS 84 / "
-                      b"UTM zone 17N [metre], heights as they are (in US survey foot)\n"
+                      b"UTM zone 17N [metre], heights converted with x and y from US survey foot "
+                      b"to metre (--keep-heights keeps them as read)\n"
                       b"  datum change: Inverse of SPCS83 North Carolina zone (US Survey feet) + "
-                      b"NAD83 to WGS 84 (1) + UTM zone 17N, good to 4 m\n", run.err)
+                      b"NAD83 to WGS 84 (1) + UTM zone 17N; PROJ gives it as 4 m\n", run.err)
         feet = [(2105300.125, 740125.25), (2105655.5, 740410.875), (2106010.75, 740002.125)]
-        self.assertSamePoints("utm.xyz", cs2cs("EPSG:2264", "EPSG:32617", feet, False),
+        metres = [h * 1200 / 3937 for h in (315.2, 318.75, 312.4)]  # the US survey foot
+        self.assertSamePoints("utm.xyz", cs2cs("EPSG:2264", "EPSG:32617", feet, False), metres)
+        run = self.run_import("--from", "EPSG:2264", "--to", "EPSG:32617", "--keep-heights",
+                              "-o", "kept.xyz", "stateplane_ft.csv")
+        self.assertEqual(run.code, 0, run)
+        self.assertIn(b"heights as they are (in US survey foot)\n", run.err)
+        self.assertSamePoints("kept.xyz", cs2cs("EPSG:2264", "EPSG:32617", feet, False),
                               [315.2, 318.75, 312.4])
         # Back into the state plane: the surveyed feet again, to the thousandth.
         run = self.run_import("--from=EPSG:32617", "--to=EPSG:2264", "-o", "back.xyz", "utm.xyz")
@@ -125,6 +141,165 @@ class ProjectionTest(ImportTest):
                          b"in UTM zone 33N (EPSG:32633), but the first lines' centre gave zone "
                          b"32N (EPSG:32632); give the zone with --to EPSG:32633; nothing written\n")
         self.assertNotIn("long.xyz", run.files)
+
+
+# Geocentric ETRS89 positions of three marks in northern Germany, X, Y and Z in metres.
+GEOCENTRIC = [(3698508.4334, 717893.1934, 5129283.2834), (3698456.8408, 717915.7937, 5129318.5786),
+              (3698365.3112, 717958.3096, 5129376.4884)]
+
+
+@unittest.skipUnless(CS2CS, "cs2cs (proj-bin) is not installed")
+class HeightsAndPositionsTest(ImportTest):
+    def assertSame3d(self, xyz, expected):
+        """plottex's nodes of xyz are expected, each of x, y and z to the millimetre."""
+        got = self.script_points(xyz, True)
+        self.assertEqual(len(got), len(expected))
+        for i, (point, want) in enumerate(zip(got, expected)):
+            for axis in range(3):
+                self.assertAlmostEqual(float(point[axis]), want[axis], delta=0.0006, msg=(i, axis))
+
+    def test_geocentric_positions_go_through_proj_as_one(self):
+        self.write("gnss.csv", "P,X,Y,Z,D\n" + "".join(
+            "%d,%r,%r,%r,mark\n" % (i + 1, *p) for i, p in enumerate(GEOCENTRIC)))
+        lines = "".join("%r %r %r\n" % p for p in GEOCENTRIC)
+        for to, crs, report in [
+                ("EPSG:25832", "EPSG:25832",
+                 b"  projected: ETRS89 [metre] -> ETRS89 / UTM zone 32N [metre], X, Y and Z as "
+                 b"one position\n  heights: above the ellipsoid, not sea level; --to "
+                 b"EPSG:25832+5773 gives heights above the EGM96 geoid\n"),
+                # The zone from the positions converted, not from X and Y as degrees.
+                ("utm", "EPSG:32632",
+                 b"  UTM zone 32N (EPSG:32632): the zone of the points' centre, 10.9854 E, "
+                 b"53.8863 N\n")]:
+            output = to.replace(":", "") + ".xyz"
+            run = self.run_import("-c", "P,X,Y,Z,D", "--from", "EPSG:4936", "--to", to, "-o",
+                                  output, "gnss.csv")
+            self.assertEqual(run.code, 0, run)
+            self.assertIn(report, run.err)
+            self.assertSame3d(output, cs2cs_3d("EPSG:4936", crs, lines))
+        # Without its Z a position is a bad line; without a third column the file is refused.
+        self.write("short.csv", "3698508.4334,717893.1934\n")
+        for columns, message in [
+                ("XYZ", b"plottex-import: short.csv:1: "),
+                ("XY", b"plottex-import: short.csv: --from EPSG:4936 is ETRS89, geocentric: X, Y "
+                       b"and Z are one position, and the file has no third column (name the "
+                       b"columns with --columns, e.g. XYZ)\n")]:
+            run = self.run_import("-c", columns, "--from", "EPSG:4936", "--to", "EPSG:25832",
+                                  "short.csv")
+            self.assertEqual((run.code, run.out), (1, b""), run)
+            self.assertTrue(run.err.startswith(message), run)
+            self.assertNotIn("short.xyz", run.files)
+
+    def test_heights_above_the_geoid_through_a_compound_target(self):
+        self.write("gps.csv", "lat,lon,h\n47.0,8.0,500\n47.1,8.1,510.25\n")
+        run = self.run_import("--to", "EPSG:32632+5773", "gps.csv")
+        self.assertEqual(run.code, 0, run)
+        self.assertIn(b"  projected: WGS 84 [degree] -> WGS 84 / UTM zone 32N + EGM96 height "
+                      b"[metre], heights too, read as above the ellipsoid\n"
+                      b"  datum change: WGS 84 to EGM96 height (1) + UTM zone 32N, with the grid "
+                      b"us_nga_egm96_15.tif; PROJ gives it as 1 m\n", run.err)
+        self.assertSame3d("gps.xyz", cs2cs_3d("EPSG:4979", "EPSG:32632+5773",
+                                              "47.0 8.0 500\n47.1 8.1 510.25\n"))
+
+    @skip_on_windows("plottex-import.exe reads PROJ's files beside itself, not from PROJ_DATA")
+    def test_without_the_geoid_grid(self):
+        # A data folder with PROJ's database alone: no geoid is offered, and asked for, the
+        # missing grid is named.
+        data = os.path.join(self.dir, "data")
+        os.mkdir(data)
+        os.symlink("/usr/share/proj/proj.db", os.path.join(data, "proj.db"))
+        env = {"PROJ_DATA": data, "XDG_DATA_HOME": self.dir, "PROJ_NETWORK": "OFF"}
+        self.write("gps.csv", "lat,lon,h\n47.0,8.0,500\n")
+        run = self.run_import("-n", "--to", "EPSG:32632", "gps.csv", env=env)
+        self.assertEqual(run.code, 0, run)
+        self.assertIn(b"  heights: above the ellipsoid, not sea level, if they come from GNSS\n",
+                      run.err)
+        run = self.run_import("-n", "--to", "EPSG:32632+5773", "gps.csv", env=env)
+        self.assertEqual(run.code, 0, run)
+        self.assertIn(b"  no transformation between the datums is known: they are taken as the "
+                      b"same, which may be off by a hundred metres or more\n"
+                      b"  a more accurate datum change, WGS 84 to EGM96 height (1) + UTM zone 32N "
+                      b"(PROJ gives it as 1 m), needs the grid us_nga_egm96_15.tif, which is not "
+                      b"installed: projsync --file us_nga_egm96_15.tif fetches it, or put the "
+                      b"file in " + os.path.join(self.dir, "proj").encode() + b"\n", run.err)
+
+    def test_points_wider_than_a_utm_zone(self):
+        self.write("wide.csv", "lat,lon\n50,-10\n51,10\n")
+        run = self.run_import("--to", "utm", "wide.csv")
+        self.assertEqual((run.code, run.out), (1, b""), run)
+        self.assertEqual(run.err, b"plottex-import: wide.csv: the points span 20 degrees of "
+                                  b"longitude, more than 3 degrees beyond UTM zone 31N "
+                                  b"(EPSG:32631): wider than a UTM zone, name a system for the "
+                                  b"whole area with --to\n")
+        self.assertNotIn("wide.xyz", run.files)
+        # 3 degrees beyond the zone's edges are still drawn in it.
+        self.write("edge.csv", "lat,lon\n50,-2.9\n51,8.9\n")
+        run = self.run_import("-n", "--to", "utm", "edge.csv")
+        self.assertEqual(run.code, 0, run)
+
+
+@unittest.skipUnless(CS2CS, "cs2cs (proj-bin) is not installed")
+@skip_on_windows("the Windows packages carry no datum grid, and PROJ's folder for the user's "
+                 "files is Windows' own")
+class DatumGridTest(ImportTest):
+    """Datum changes with a grid of Debian's proj-data, and with one known to be missing: PROJ
+    looks for grids in its data folder and the user's folder, here an empty one in the test's,
+    and never on the network."""
+
+    def setUp(self):
+        super().setUp()
+        self.env = {"XDG_DATA_HOME": self.dir, "PROJ_NETWORK": "OFF"}
+
+    def test_a_grid_of_proj_data_is_used_and_named(self):
+        self.write("hessen.csv", "lat,lon\n50.1,8.6\n50.2,8.7\n")
+        run = self.run_import("--from", "EPSG:4258", "--to", "EPSG:31467", "hessen.csv",
+                              env=self.env)
+        self.assertEqual(run.code, 0, run)
+        self.assertIn(b"  datum change: Inverse of DHDN to ETRS89 (8) + 3-degree Gauss-Kruger "
+                      b"zone 3, with the grid de_adv_BETA2007.tif; PROJ gives it as 0.9 m\n",
+                      run.err)
+        # The better grid of the points' own state, not one of another state.
+        self.assertIn(b"needs the grid HeTa2010.gsb, which is not installed", run.err)
+        got = self.script_points("hessen.xyz", False)
+        expected = cs2cs_3d("EPSG:4258", "EPSG:31467", "50.1 8.6\n50.2 8.7\n")
+        for point, (north, east, _) in zip(got, expected):
+            self.assertAlmostEqual(float(point[0]), east, delta=0.0006)
+            self.assertAlmostEqual(float(point[1]), north, delta=0.0006)
+        # With --accuracy, a point beyond the grid's area, for which PROJ would fall back on a
+        # worse transformation, refuses the file; the grid's own points pass.
+        self.write("warsaw.csv", "lat,lon\n50.1,8.6\n52.2,21.0\n")
+        for name, code in [("hessen.csv", 0), ("warsaw.csv", 1)]:
+            run = self.run_import("-o", "-", "--accuracy", "1", "--from", "EPSG:4258", "--to",
+                                  "EPSG:31467", name, env=self.env)
+            self.assertEqual(run.code, code, run)
+        self.assertTrue(run.err.startswith(
+            b"plottex-import: warsaw.csv: --accuracy 1: points lie outside the area of the datum "
+            b"change PROJ gives as 0.9 m (Germany - onshore - "), run)
+        self.assertTrue(run.err.endswith(b"), and PROJ would take a less accurate one for them; "
+                                         b"nothing written\n"), run)
+
+    def test_a_better_grid_that_is_missing_is_named_and_accuracy_refuses_without_it(self):
+        self.write("london.csv", "lat,lon\n51.5072,-0.1276\n51.52,-0.1\n")
+        run = self.run_import("-n", "--from", "EPSG:4258", "--to", "EPSG:27700", "london.csv",
+                              env=self.env)
+        self.assertEqual(run.code, 0, run)
+        helmert = (b"datum change: ETRS89 to WGS 84 (1) + Inverse of OSGB36 to WGS 84 (6) + "
+                   b"British National Grid; PROJ gives it as 3 m")
+        better = (b"a more accurate datum change, Inverse of OSGB36 to ETRS89 (2) + British "
+                  b"National Grid (PROJ gives it as 0.03 m), needs the grid "
+                  b"uk_os_OSTN15_NTv2_OSGBtoETRS.tif, which is not installed: projsync --file "
+                  b"uk_os_OSTN15_NTv2_OSGBtoETRS.tif fetches it, or put the file in " +
+                  os.path.join(self.dir, "proj").encode())
+        self.assertIn(b"  " + helmert + b"\n  " + better + b"\n", run.err)
+        before = self.files()
+        run = self.run_import("--accuracy", "1", "--from", "EPSG:4258", "--to", "EPSG:27700",
+                              "london.csv", env=self.env)
+        self.assertEqual((run.code, run.out, run.files), (1, b"", before), run)
+        self.assertEqual(run.err, b"plottex-import: london.csv: --accuracy 1: " + helmert + b"; " +
+                         better + b"\n")
+        run = self.run_import("--accuracy", "3", "--from", "EPSG:4258", "--to", "EPSG:27700",
+                              "london.csv", env=self.env)
+        self.assertEqual(run.code, 0, run)
 
 
 class ProjectionRefusalTest(ImportTest):

@@ -24,8 +24,11 @@ TEST(ImportOptions, OptionsAndFilesInAnyOrder) {
 }
 
 TEST(ImportOptions, LongNamesMayBeCutWhileTheyStayUnique) {
-  OptionsResult result = parse_options({"--split", "CODE", "--dry", "--deci", "x.txt"});
+  OptionsResult result =
+      parse_options({"--split", "CODE", "--dry", "--deci", "--acc=0.05", "--keep", "x.txt"});
   ASSERT_EQ(result.action, OptionsAction::run) << result.error;
+  EXPECT_EQ(result.settings.accuracy, 0.05);
+  EXPECT_TRUE(result.settings.keep_heights);
   EXPECT_EQ(result.settings.split_by, "CODE");
   EXPECT_TRUE(result.settings.dry_run);
   EXPECT_TRUE(result.settings.decimal_comma);
@@ -53,6 +56,10 @@ TEST(ImportOptions, FaultsAreNamed) {
       {{"--split-by=", "a"}, "option '--split-by' is empty"},
       {{"a", "--to", ""}, "option '--to' is empty"},
       {{"-d", "pipe"}, "bad delimiter 'pipe': comma, semicolon, tab or blank"},
+      {{"--accuracy", "1m"}, "bad accuracy '1m': a number of metres above 0"},
+      {{"--accuracy", "0"}, "bad accuracy '0': a number of metres above 0"},
+      {{"--accuracy", "nan"}, "bad accuracy 'nan': a number of metres above 0"},
+      {{"--accuracy", "inf"}, "bad accuracy 'inf': a number of metres above 0"},
   };
   for (const Case& c : cases) {
     OptionsResult result = parse_options(c.args);

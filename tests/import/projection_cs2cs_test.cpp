@@ -80,6 +80,17 @@ const Case k_cases[] = {
      {{-0.1276, 51.5072, 1000}, {-3.19, 55.95, 2500}}},
     // Both systems 3-D: the height is transformed too.
     {"EPSG:4979", "EPSG:4978", true, false, true, {{9.0, 48.0, 1200}, {-70.5, -33.4, 600}}},
+    // Geocentric on either side: the three coordinates are one position. A 2-D source's
+    // heights are then ellipsoidal heights, as cs2cs takes them.
+    {"EPSG:4936",
+     "EPSG:25832",
+     false,
+     false,
+     true,
+     {{3698508.4334, 717893.1934, 5129283.2834}, {4223142.7117, 668880.0948, 4716950.6446}}},
+    {"EPSG:4326", "EPSG:4978", true, false, true, {{9.0, 48.0, 100}, {-3.19, 55.95, -20}}},
+    // ETRS89 to a German grid through the grid of Debian's proj-data.
+    {"EPSG:4258", "EPSG:31467", true, true, false, {{8.6, 50.1, 0}, {8.7, 50.2, 0}}},
 };
 
 // Runs cs2cs on the points in the systems' own axis order; returns its lines' numbers, east first.

@@ -36,6 +36,33 @@ TEST(Projection, DescribesBothSystemsForTheReport) {
   }
 }
 
+TEST(Projection, TakesHeightsThroughWhereTheyArePartOfThePosition) {
+  struct Row {
+    const char* from;
+    const char* to;
+    bool geocentric;  // the source
+    bool heights;
+  };
+  const Row rows[] = {
+      {"EPSG:4936", "EPSG:25832", true, true},        // a geocentric position into a 2-D grid
+      {"EPSG:32632", "EPSG:4978", false, true},       // a 2-D grid's heights into geocentric
+      {"EPSG:4326", "EPSG:32632+5773", false, true},  // degrees' heights into a compound system
+      {"EPSG:4979", "EPSG:4978", false, true},         {"EPSG:4326", "EPSG:32632", false, false},
+      {"EPSG:25832", "EPSG:25832+5783", false, false},  // a grid's heights are of no known kind
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.from) + " to " + row.to);
+    const Projection projection(row.from, row.to, bundled_data_folder());
+    ASSERT_TRUE(projection.ok()) << projection.problem();
+    EXPECT_EQ(projection.source().geocentric, row.geocentric);
+    EXPECT_EQ(projection.heights(), row.heights);
+  }
+  const Projection feet("EPSG:2264", "EPSG:32617", bundled_data_folder());
+  EXPECT_EQ(feet.source().code, "EPSG:2264");
+  EXPECT_DOUBLE_EQ(feet.source().unit_factor, 1200.0 / 3937);
+  EXPECT_DOUBLE_EQ(feet.target().unit_factor, 1);
+}
+
 TEST(Projection, RefusesSystemsItCannotMakeWithPROJsReason) {
   struct Row {
     const char* from;
@@ -70,7 +97,8 @@ TEST(Projection, SaysHowTheDatumIsChanged) {
       {"EPSG:4326", "EPSG:32632", ""},  // the same datum: projected only
       {"EPSG:32632", "EPSG:32633", ""},
       {"EPSG:4326", "EPSG:27700",
-       "datum change: Inverse of OSGB36 to WGS 84 (6) + British National Grid, good to 2 m"},
+       "datum change: Inverse of OSGB36 to WGS 84 (6) + British National Grid; PROJ gives it as 2 "
+       "m"},
       // No datum, only an ellipsoid: nothing better than taking the datums as the same.
       {"+proj=longlat +ellps=GRS80", "EPSG:32632",
        "no transformation between the datums is known: they are taken as the same, which may be "

@@ -59,7 +59,7 @@ class WindowsZipTest(unittest.TestCase):
 
     def test_holds_programs_documents_and_examples(self):
         for name in ["bin/plottex.exe", "bin/plottex-preview.exe", "bin/plottex-import.exe",
-                     "bin/proj.db", "doc/README.md", "doc/LICENSE.txt", "doc/THIRD-PARTY.txt",
+                     "bin/proj.db", "bin/egm96_15.gtx", "doc/README.md", "doc/LICENSE.txt", "doc/THIRD-PARTY.txt",
                      "doc/plottex.txt",
                      "doc/plottex-preview.txt", "doc/plottex-import.txt", "examples/survey.txt",
                      "examples/expected/survey.scr"]:
@@ -158,6 +158,16 @@ class WindowsZipTest(unittest.TestCase):
                             start_new_session=True)
         self.assertEqual((proc.returncode, proc.stderr), (0, b""), proc)
         self.assertEqual([float(v) for v in proc.stdout.split(b",")], [500000, 0])
+        # And heights above the geoid with the EGM96 grid beside it, as cs2cs gives them with
+        # Debian's grid.
+        geoid = subprocess.run(["cs2cs", "-f", "%.6f", "EPSG:4979", "EPSG:32632+5773"],
+                               input=b"0 9 100\n", capture_output=True, check=True)
+        proc = run_captured(["wine", program, "-q", "--to", "EPSG:32632+5773", "-o", "-", "-"],
+                            cwd=self.work, env=env, input=b"lat,lon,h\r\n0,9,100\r\n", timeout=60,
+                            start_new_session=True)
+        self.assertEqual((proc.returncode, proc.stderr), (0, b""), proc)
+        self.assertAlmostEqual(float(proc.stdout.split(b",")[2]), float(geoid.stdout.split()[2]),
+                               delta=0.001)
 
 if __name__ == "__main__":
     CPACK, BUILD_DIR, SOURCE_DIR, OBJDUMP, WINDRES = sys.argv[1:6]
