@@ -64,6 +64,19 @@ void OutputFile::write(std::string_view bytes) {
   used_ += bytes.size();
 }
 
+void OutputFile::write_lines(const char* text, const uint32_t* ends, size_t start, size_t count,
+                             size_t room_each) {
+  for (size_t line = 0; line < count;) {
+    if (buffer_.size() - used_ < room_each) flush();
+    // The lines that each find room_each bytes free when they come, copied at once.
+    size_t end = start;
+    while (line < count && buffer_.size() - used_ - (end - start) >= room_each) end = ends[line++];
+    std::memcpy(buffer_.data() + used_, text + start, end - start);
+    used_ += end - start;
+    start = end;
+  }
+}
+
 int OutputFile::finish() {
   if (fd_ < 0) return error_;
   flush();

@@ -3,6 +3,7 @@
 // its name, without replacing anything, only when it is complete; or standard output. A run
 // ended by a signal removes the temporary file (temporary_files.h).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ class OutputFile {
     if (buffer_.size() - used_ < count) flush();
     return buffer_.data() + used_;
   }
+
+  /// Adds lines as room(room_each), copying and commit would, each line's: line k ends at ends[k]
+  /// of text, the first begins at start; fewer copies than lines.
+  void write_lines(const char* text, const uint32_t* ends, size_t start, size_t count,
+                   size_t room_each);
 
   /// Takes the bytes written into room() up to end.
   void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }

@@ -1,5 +1,6 @@
 #include "import/point_transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -57,7 +58,7 @@ class ProjectionStep : public PointTransform {
     double x = point.x, y = point.y, z = point.z;
     reason = projection_->project(x, y, z);
     if (!reason.empty()) return false;
-    if (degrees_) extent_.add(point.x, point.y);
+    if (keeps_extent_) extent_.add(point.x, point.y);
     has_heights_ = has_heights_ || point.has_z;
     const std::string_view height_text = point.z_text;
     const unsigned height_verbatim = point.verbatim & 4U;
@@ -86,6 +87,27 @@ class ProjectionStep : public PointTransform {
     return text;
   }
 
+  std::unique_ptr<PointTransform> copy() const override {
+    std::unique_ptr<Projection> projection = projection_->copy();
+    if (!projection) return nullptr;
+    // The copy keeps the extent of its points for this step's check; it never checks itself.
+    auto step = std::make_unique<ProjectionStep>(std::move(projection), nullptr, zone_, zone_note_);
+    step->keeps_extent_ = keeps_extent_;
+    return step;
+  }
+
+  void take_over(PointTransform& copy) override {
+    auto& part = static_cast<ProjectionStep&>(copy);
+    if (part.extent_.points > 0) extent_.add(part.extent_);
+    has_heights_ = has_heights_ || part.has_heights_;
+    part.forget();
+  }
+
+  void forget() override {
+    extent_ = PointExtent();
+    has_heights_ = false;
+  }
+
   // The zone came from the first points; the centre of all of them must lie in it too.
   std::string finish() override {
     if (!degrees_ || extent_.points == 0) return {};
@@ -103,6 +125,7 @@ class ProjectionStep : public PointTransform {
   std::unique_ptr<Projection> degrees_;  // for --to utm: the input's system into degrees
   std::string zone_;                     // for --to utm: the zone chosen
   std::string zone_note_;
+  bool keeps_extent_ = degrees_ != nullptr;
   PointExtent extent_;
   bool has_heights_ = false;
 };
@@ -118,6 +141,20 @@ void PointExtent::add(double x, double y) {
   if (points == 0 || y < min_y) min_y = y;
   if (points == 0 || y > max_y) max_y = y;
   ++points;
+}
+
+void PointExtent::add(const PointExtent& other) {
+  if (points == 0) {
+    *this = other;
+    return;
+  }
+  min_x = std::min(min_x, other.min_x);
+  max_x = std::max(max_x, other.max_x);
+  min_x_east = std::min(min_x_east, other.min_x_east);
+  max_x_east = std::max(max_x_east, other.max_x_east);
+  min_y = std::min(min_y, other.min_y);
+  max_y = std::max(max_y, other.max_y);
+  points += other.points;
 }
 
 bool is_utm_request(const std::string& to) {

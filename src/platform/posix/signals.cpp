@@ -1,6 +1,7 @@
 #include "platform/signals.h"
 
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 #include <cstring>
 
@@ -13,7 +14,16 @@ std::atomic<int> held_signal_number{0};
 namespace {
 
 volatile std::sig_atomic_t holding = 0;
-sigset_t g_mask_before_step;
+thread_local sigset_t g_mask_before_step;
+// The uninterrupted steps under way on any thread. The signals wait on a step's own thread; a
+// handler on another (a worker's step, the main thread's handler) waits for the steps to end.
+std::atomic<int> steps_running{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads it");
+
+void wait_for_steps() {
+  const timespec pause{0, 100 * 1000};
+  while (steps_running.load() != 0) nanosleep(&pause, nullptr);
+}
 
 constexpr int k_terminating_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int k_ignored_signals[] = {SIGPIPE, SIGXFSZ};
@@ -23,6 +33,7 @@ void on_terminating_signal(int signal_number) {
     if (held_signal_number.load() == 0) held_signal_number.store(signal_number);
     return;
   }
+  wait_for_steps();
   remove_guarded_files();
   terminal_restore();
   std::signal(signal_number, SIG_DFL);
@@ -57,9 +68,11 @@ void begin_uninterrupted_step() {
   sigemptyset(&signals);
   for (int signal_number : k_terminating_signals) sigaddset(&signals, signal_number);
   pthread_sigmask(SIG_BLOCK, &signals, &g_mask_before_step);
+  steps_running.fetch_add(1);
 }
 
 void end_uninterrupted_step() {
+  steps_running.fetch_sub(1);
   pthread_sigmask(SIG_SETMASK, &g_mask_before_step, nullptr);
 }
 
@@ -69,6 +82,7 @@ void release_terminating_signals() {
 }
 
 void die_of_signal(int signal_number) {
+  wait_for_steps();
   remove_guarded_files();
   std::signal(signal_number, SIG_DFL);
   sigset_t signals;
