@@ -50,6 +50,7 @@ struct Taker {
   std::vector<Field> fields;
   RecordCutter record;
   std::vector<HeldLine> held;  // the lines after the first of an open record
+  std::string opened;          // an open record's first line, when the lines at hand end it not
   bool cut_fault = false;      // a line was bad for its fields, as the layout cut them
 };
 
@@ -94,6 +95,7 @@ Taken read_record(Taker& taker, const InputLine& line, Lines& lines) {
   }
   Record state = taker.record.start(taker.text, layout.delimiter, wanted, taker.fields);
   if (state == Record::open) {
+    taker.opened.assign(line.text);  // the lines joined may take its text with them
     state = join_lines(taker, lines);
     if (state == Record::open) return Taken::open;
     taker.text = taker.record.text();
@@ -136,6 +138,7 @@ Taken take_line(Taker& taker, const InputLine& line, Lines& lines) {
     // A header's quoted name may span lines too.
     if (!line.cut &&
         taker.record.start(text, taker.layout->delimiter, 0, taker.fields) == Record::open) {
+      taker.opened.assign(text);
       Record state = join_lines(taker, lines);
       if (state == Record::open) {
         --taker.tally.lines;
@@ -437,7 +440,7 @@ class ImportJob : public ChunkJob {
           break;
         case Taken::open:
           mine.open.clear();
-          mine.open.push_back({std::string(line.text), line.cut});
+          mine.open.push_back({std::move(taker.opened), line.cut});
           for (HeldLine& held : taker.held) mine.open.push_back(std::move(held));
           taker.held.clear();
           mine.open_number = line.number;
