@@ -43,6 +43,7 @@ struct Taker {
   const Layout* layout = nullptr;
   const PointColumns* columns = nullptr;
   PointTransform* transform = nullptr;
+  long long header_line = 0;  // the layout's, where the lines taken may hold it
   Tally tally;
   ImportPoint point;   // of the line taken, when it was a point
   std::string reason;  // of the line taken, when it was bad
@@ -134,7 +135,7 @@ Taken take_line(Taker& taker, const InputLine& line, Lines& lines) {
     ++taker.tally.comments;
     return Taken::nothing;
   }
-  if (line.number == taker.layout->header_line) {
+  if (line.number == taker.header_line) {
     // A header's quoted name may span lines too.
     if (!line.cut &&
         taker.record.start(text, taker.layout->delimiter, 0, taker.fields) == Record::open) {
@@ -222,7 +223,7 @@ class FileImport {
 
 // What stands at the start of a chunk's text, before its lines.
 struct ChunkHead {
-  long long first_number;  // of its first line
+  long long first_number;  // of its first line; 0 once lines were taken unnumbered
   long long bytes_read;    // of the input, when the chunk was read
 };
 
@@ -230,21 +231,28 @@ struct ChunkHead {
 constexpr size_t k_chunk_slack = sizeof(ChunkHead) + k_line_window + 1;
 
 // The input's lines, as InputLines reads them, copied into chunks one reader at a time: each
-// line and an LF, or a CR for a line that was cut (no line holds either).
+// line and an LF, or a CR for a line that was cut (no line holds either); the usual lines
+// many at once. Those are not numbered: the chunks after them are numbered in their turns.
 class LineChunks : public ChunkSource {
  public:
   explicit LineChunks(InputLines& lines) : lines_(lines) {}
   size_t read_chunk(char* text, size_t /*capacity*/, size_t target, bool& last) override {
-    ChunkHead head{0, 0};
+    const size_t full = target + sizeof(ChunkHead);
+    ChunkHead head{numbered_ ? last_number_ + 1 : 0, 0};
     size_t length = sizeof head;
     InputLine line;
     last = false;
-    while (length < target + sizeof head) {
+    while (length < full) {
+      if (size_t taken = lines_.take_lines(text + length, full - length)) {
+        length += taken;
+        numbered_ = false;
+        continue;
+      }
       if (!lines_.next(line)) {
         last = true;
         break;
       }
-      if (head.first_number == 0) head.first_number = line.number;
+      last_number_ = line.number;
       std::memcpy(text + length, line.text.data(), line.text.size());
       length += line.text.size();
       text[length++] = line.cut ? '\r' : '\n';
@@ -256,11 +264,14 @@ class LineChunks : public ChunkSource {
 
  private:
   InputLines& lines_;
+  bool numbered_ = true;  // no line was taken unnumbered yet
+  long long last_number_ = 0;
 };
 
 // The lines of a chunk, numbered as the input numbers them, after the lines held from the
 // chunk before (a record open at its end); lines may be put back to be read again, as
-// InputLines has them.
+// InputLines has them. A chunk whose number the reader did not know is numbered from 1: its
+// turn adds where it begins.
 class ChunkLines {
  public:
   void start(const Chunk& chunk, std::deque<HeldLine> before, long long before_number) {
@@ -271,7 +282,8 @@ class ChunkLines {
     last_ = chunk.last;
     bytes_read_ = head.bytes_read;
     ahead_ = std::move(before);
-    number_ = (ahead_.empty() ? head.first_number : before_number) - 1;
+    relative_ = ahead_.empty() && head.first_number == 0;
+    number_ = (ahead_.empty() ? std::max(head.first_number, 1LL) : before_number) - 1;
   }
 
   bool next(InputLine& line) {
@@ -300,11 +312,14 @@ class ChunkLines {
 
   bool last() const { return last_; }
   long long bytes_read() const { return bytes_read_; }
+  bool relative() const { return relative_; }
+  long long number() const { return number_; }  // of the last line handed out
 
  private:
   const char* at_ = nullptr;
   const char* end_ = nullptr;
   bool last_ = false;
+  bool relative_ = false;
   long long bytes_read_ = 0;
   long long number_ = 0;
   std::deque<HeldLine> ahead_;
@@ -350,6 +365,8 @@ class ImportJob : public ChunkJob {
   void work(const Chunk& chunk, int worker, int /*slot*/) override {
     Scratch& mine = scratch_[static_cast<size_t>(worker)];
     mine.lines.start(chunk, {}, 0);
+    // No header stands among the lines after the first data lines, the unnumbered ones.
+    mine.taker.header_line = mine.lines.relative() ? 0 : import_.taker().header_line;
     mine.done = false;
     take_round(mine);
   }
@@ -362,17 +379,21 @@ class ImportJob : public ChunkJob {
       mine.lines.start(chunk, std::move(carried_), carried_number_);
       carried_.clear();
       forget_round(mine);
+      mine.taker.header_line = import_.taker().header_line;
       mine.done = false;
       take_round(mine);
     }
+    // What the numbers of an unnumbered chunk's lines lack.
+    const long long before = mine.lines.relative() ? next_number_ - 1 : 0;
     for (;;) {
-      hand_over_round(mine);
+      hand_over_round(mine, before);
       if (mine.done) break;
       take_round(mine);  // still in this turn
     }
+    next_number_ = mine.lines.number() + before + 1;
     if (!mine.open.empty()) {
       carried_ = std::move(mine.open);
-      carried_number_ = mine.open_number;
+      carried_number_ = mine.open_number + before;
       mine.open.clear();
     }
   }
@@ -471,7 +492,7 @@ class ImportJob : public ChunkJob {
 
   // In turn: the round's points go to the files, as far as the import still writes, its bad
   // lines and counts to the import's.
-  void hand_over_round(Scratch& mine) {
+  void hand_over_round(Scratch& mine, long long before) {
     Taker& all = import_.taker();
     all.tally.add(mine.taker.tally);
     all.cut_fault = all.cut_fault || mine.taker.cut_fault;
@@ -481,7 +502,7 @@ class ImportJob : public ChunkJob {
     size_t points = mine.ends.size();
     if (!import_.skip_bad()) points = std::min(points, mine.points_before_bad);
     if (import_.writing() && points > 0) write_points(mine, points);
-    for (Bad& bad : mine.bad) import_.bad(bad.number, std::move(bad.reason), bad.text);
+    for (Bad& bad : mine.bad) import_.bad(bad.number + before, std::move(bad.reason), bad.text);
     std::deque<HeldLine> open = std::move(mine.open);
     clear_round(mine);
     mine.open = std::move(open);
@@ -516,6 +537,7 @@ class ImportJob : public ChunkJob {
   std::vector<long long> bytes_read_;  // a slot's each
   std::deque<HeldLine> carried_;       // in turn: the lines of a record left open
   long long carried_number_ = 0;
+  long long next_number_ = 1;  // in turn: the number of the next chunk's first line
 };
 
 bool FileImport::prepare(InputLines& lines) {
@@ -560,6 +582,7 @@ bool FileImport::prepare(InputLines& lines) {
   taker_.layout = &layout_;
   taker_.columns = &columns_;
   taker_.transform = transform_.get();
+  taker_.header_line = layout_.header_line;
   outputs_ = std::make_unique<Outputs>(target, split_base, layout_.latin1, settings_.dry_run);
   return true;
 }

@@ -31,8 +31,9 @@ class OutputFile {
     return buffer_.data() + used_;
   }
 
-  /// Adds lines as room(room_each), copying and commit would, each line's: line k ends at ends[k]
-  /// of text, the first begins at start; fewer copies than lines.
+  /// Adds lines as room(room_each), copying and commit would, each line's, in the same writes:
+  /// line k ends at ends[k] of text, the first begins at start. A write of a whole buffer's
+  /// lines goes straight from text.
   void write_lines(const char* text, const uint32_t* ends, size_t start, size_t count,
                    size_t room_each);
 
@@ -54,6 +55,7 @@ class OutputFile {
 
  private:
   void flush();
+  void send(const char* bytes, size_t count);  // a write of the buffer's, from bytes
 
   std::string target_;
   std::string temporary_;  // empty for standard output

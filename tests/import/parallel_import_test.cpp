@@ -8,9 +8,12 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "import/import_file.h"
+#include "platform/sys.h"
 #include "support/failing_disk.h"
+#include "support/fake_sys.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -106,7 +109,9 @@ TEST(ParallelImport, SameFilesAndMessagesAsTheLoop) {
   std::mt19937 random(29);
   for (int round = 0; round < 24; ++round) {
     // Mostly good lines, so that files are written; now and then bad ones, so that they are not.
-    std::string text = random_export(random, 300 + static_cast<int>(random() % 3000));
+    // Half the inputs go on past the first 4,000 data lines, which the layout is found from.
+    int lines = static_cast<int>(random() % 3000) + (round % 4 < 2 ? 300 : 4200);
+    std::string text = random_export(random, lines);
     dir.write("in.csv", text);
     ImportSettings settings;
     settings.skip_bad = round % 2 == 0;
@@ -167,6 +172,43 @@ TEST(ParallelImport, FailedReadAsTheLoop) {
     EXPECT_TRUE(loop.files.empty());
     expect_same(loop, workers, std::string("split by '") + split + "'");
   }
+}
+
+// What went to standard output, write by write: the writes stand for themselves.
+std::vector<std::string> standard_output_writes;
+
+ssize_t keep_standard_output(int fd, const void* data, size_t count) {
+  if (fd != 1) return real_sys.write(fd, data, count);
+  standard_output_writes.emplace_back(static_cast<const char*>(data), count);
+  return static_cast<ssize_t>(count);
+}
+
+// To standard output, which cannot take back what went out: a bad line far into a big input
+// leaves the same writes of the same bytes before it.
+TEST(ParallelImport, StandardOutputGetsTheSameWrites) {
+  ScopedTempDir dir;
+  std::string text = "Point,Northing,Easting,Elevation,Code\n";
+  for (int number = 1; number < 90000; ++number) {
+    text += std::to_string(number) + ",7000.5,5000." + std::to_string(number % 1000) +
+            (number == 70000 ? ",x,MH\n" : ",101,MH\n");
+  }
+  dir.write("in.csv", text);
+  SysGuard guard;
+  sys.write = keep_standard_output;
+  ImportSettings settings;
+  settings.output = "-";
+  for (bool skip_bad : {false, true}) {
+    settings.skip_bad = skip_bad;
+    standard_output_writes.clear();
+    Outcome loop = import_with(dir, settings, k_loop);
+    std::vector<std::string> loop_writes = std::move(standard_output_writes);
+    EXPECT_GT(loop_writes.size(), 3u);
+    standard_output_writes.clear();
+    Outcome workers = import_with(dir, settings, ImportTuning{3, 128 * 1024, 0});
+    expect_same(loop, workers, skip_bad ? "--skip-bad" : "");
+    EXPECT_TRUE(loop_writes == standard_output_writes) << skip_bad;
+  }
+  standard_output_writes.clear();
 }
 
 }  // namespace
