@@ -174,6 +174,45 @@ TEST(ParallelImport, FailedReadAsTheLoop) {
   }
 }
 
+// Projected on workers, each with a copy of the transformation: the same points, and the UTM
+// zone of the first lines checked against the centre of all the points, the workers' too.
+TEST(ParallelImport, ProjectedAsTheLoop) {
+  ScopedTempDir dir;
+  std::mt19937 random(3);
+  auto degrees = [&](double longitude, int lines) {
+    std::string text = "Lat,Lon,Height\n";
+    for (int line = 0; line < lines; ++line) {
+      text += std::to_string(47 + (random() % 100000) / 1e5) + "," +
+              std::to_string(longitude + (random() % 100000) / 1e5) + "," +
+              std::to_string(random() % 500) + "\n";
+    }
+    return text;
+  };
+  struct Case {
+    std::string text;
+    std::string from, to;
+    ImportStatus status;
+  } cases[] = {
+      {degrees(9, 9000), "", "utm", ImportStatus::written},
+      {degrees(9, 9000) + "91,9.5,3\n" + degrees(9, 100), "", "EPSG:25832", ImportStatus::written},
+      // The first lines in zone 32, most of the points in zone 33: refused at the end.
+      {degrees(11.5, 4500) + degrees(13.5, 9000), "", "utm", ImportStatus::refused},
+  };
+  for (const Case& c : cases) {
+    dir.write("in.csv", c.text);
+    ImportSettings settings;
+    settings.from = c.from;
+    settings.to = c.to;
+    settings.skip_bad = true;
+    Outcome loop = import_with(dir, settings, k_loop);
+    ASSERT_EQ(loop.result.status, c.status) << c.to;
+    for (size_t chunk : {500, 64 * 1024}) {
+      expect_same(loop, import_with(dir, settings, ImportTuning{4, chunk, 0}),
+                  "--to " + c.to + ", chunks of " + std::to_string(chunk));
+    }
+  }
+}
+
 // What went to standard output, write by write: the writes stand for themselves.
 std::vector<std::string> standard_output_writes;
 
