@@ -33,9 +33,9 @@ struct FileResult {
 /// How big inputs are split up: the lines after the first data lines go, in chunks, to workers
 /// that make them into points side by side, and are written in input order.
 struct ImportTuning {
-  int workers = 0;                          // 0: one for every usable cpu (at most 8); 1: the loop
-  size_t chunk_bytes = 128 * 1024;          // the lines of a chunk
-  long long min_input_bytes = 1024 * 1024;  // smaller inputs, and pipes, take the loop
+  int workers = 0;                  // 0: one for every usable cpu (at most 8); 1: the loop
+  size_t chunk_bytes = 128 * 1024;  // the lines of a chunk
+  long long min_input_bytes = 2 * 1024 * 1024;  // smaller inputs, and pipes, take the loop
 };
 
 /// Installs the tuning of the imports that follow (nullptr: the defaults above); tests use it

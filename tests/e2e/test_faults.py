@@ -207,8 +207,8 @@ class FullFileSystemTest(PlottexTest):
 
     def test_split_files_all_or_none(self):
         # The first code's file fits, the second's does not: neither is left, also when the
-        # input (over 1 MiB) is read by workers.
-        for count in (10000, 40000):
+        # input (over 2 MiB) is read by workers.
+        for count in (10000, 80000):
             with self.subTest(rows=count):
                 rows = "".join(f"{500000 + i}.125,{6000000 + i}.25,101.5,"
                                f"{'A' if i < 10 else 'B'}\n" for i in range(count))

@@ -238,9 +238,9 @@ class CompanionInterruptionTest(PlottexTest):
 
     def test_file_size_limit_is_a_write_error(self):
         # ulimit -f 64: the output may not grow beyond 64 KiB, and needs about 400 KiB (the
-        # second input, over 1 MiB, is read by workers on a machine of several cpus).
+        # second input, over 2 MiB, is read by workers on a machine of several cpus).
         self.write("pts.csv", split_input(1, 12000))
-        self.write("big.csv", split_input(1, 60000))
+        self.write("big.csv", split_input(1, 100000))
         self.write("pts.scr", b"PLINE\r\n" +
                    b"".join(b"%d.000,%d.000\r\n" % (i, i % 997) for i in range(100000)) + b"\r\n")
 
@@ -269,7 +269,7 @@ class CompanionInterruptionTest(PlottexTest):
     def test_reader_gone_is_a_write_error(self):
         # As plottex-import -o - pts.csv | head -c 100: the output is not whole, and says so,
         # also when workers read the input.
-        for rows in (30000, 60000):
+        for rows in (30000, 100000):
             with self.subTest(rows=rows):
                 self.write("pts.csv", split_input(1, rows))
                 proc = subprocess.Popen([companion("plottex-import"), "-q", "-o", "-", "pts.csv"],
