@@ -200,7 +200,7 @@ if ! command -v ogr2ogr >/dev/null; then
   fi
 fi
 head -n 200001 EXPORT.CSV >SMALL_EXPORT.CSV
-tr ',' ' ' <PLAIN.TXT | head -n 200000 >SMALL_XY.TXT
+head -n 200000 PLAIN.TXT | tr ',' ' ' >SMALL_XY.TXT
 ogr='ogr2ogr -f CSV -oo X_POSSIBLE_NAMES=Easting -oo Y_POSSIBLE_NAMES=Northing -lco GEOMETRY=AS_XY'
 rivals=("$pin $import -q -o SMALL.xyz SMALL_EXPORT.CSV"
         "$pin $ogr OGR.CSV SMALL_EXPORT.CSV"

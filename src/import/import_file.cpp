@@ -514,12 +514,11 @@ class ImportJob : public ChunkJob {
       import_.write_lines(text, mine.ends.data(), points);
       return;
     }
-    ImportPoint point;
     size_t start = 0;
     size_t code_start = 0;
     for (size_t k = 0; k < points && import_.writing(); ++k) {
-      point.code = std::string_view(mine.codes.data() + code_start, mine.code_ends[k] - code_start);
-      import_.write_line(point.code, std::string_view(text + start, mine.ends[k] - start));
+      std::string_view code(mine.codes.data() + code_start, mine.code_ends[k] - code_start);
+      import_.write_line(code, std::string_view(text + start, mine.ends[k] - start));
       start = mine.ends[k];
       code_start = mine.code_ends[k];
     }
@@ -655,7 +654,6 @@ bool FileImport::read_on_workers(InputLines& lines, ProgressSink* progress) {
 
 void FileImport::write_lines(const char* text, const uint32_t* ends, size_t count) {
   // The first line opens the file, or finds its name taken.
-  ImportPoint point;
   size_t start = 0;
   for (; count > 0 && !outputs_->single_open(); ++ends, --count) {
     int error = 0;

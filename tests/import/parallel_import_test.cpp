@@ -182,8 +182,8 @@ TEST(ParallelImport, ProjectedAsTheLoop) {
   auto degrees = [&](double longitude, int lines) {
     std::string text = "Lat,Lon,Height\n";
     for (int line = 0; line < lines; ++line) {
-      text += std::to_string(47 + (random() % 100000) / 1e5) + "," +
-              std::to_string(longitude + (random() % 100000) / 1e5) + "," +
+      text += std::to_string(47 + static_cast<double>(random() % 100000) / 1e5) + "," +
+              std::to_string(longitude + static_cast<double>(random() % 100000) / 1e5) + "," +
               std::to_string(random() % 500) + "\n";
     }
     return text;
