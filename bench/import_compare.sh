@@ -5,7 +5,8 @@
 # and plottex-import on the plain x,y,z file that results against plottex converting that file
 # (a 2-D polyline, which reads two numbers a line, and 3-D nodes, which read all three), whole
 # processes pinned to one core; prints the ratios and the peak memory of plottex-import
-# for 1 MB and 1 GB exports. Then plottex-import on 1, 2 and 4 cpus on the export, the plain file
+# for 1 MB and 1 GB exports (every cpu; --core N takes cores N to N + 3 for the cpu runs). Then
+# plottex-import on 1, 2 and 4 cpus on the export, the plain file
 # and the export projected with --to (its ratios to one cpu), plottex's 2-D polyline on 4 cpus,
 # and what a user would use instead: ogr2ogr (Debian's gdal-bin, installed when missing) on the
 # export and on the projected export, and cs2cs on the projection. Builds what it needs from
@@ -66,7 +67,7 @@ while (($#)); do
     --quick) quick=1; shift ;;
     --before) before=$(realpath "$2"); shift 2 ;;
     --config) config=$2; shift 2 ;;
-    *) sed -n '2,16p' "$0"; exit 2 ;;
+    *) sed -n '2,22p' "$0"; exit 2 ;;
   esac
 done
 for tool in hyperfine /usr/bin/time mawk taskset cmake; do
@@ -149,7 +150,7 @@ if [[ -n $before ]]; then
   printf '| the build before, the export | %.3f s | plottex-import takes %s x its time |\n' "$t_before_export" "$(ratio "$t_import" "$t_before_export")"
   printf '| the build before, the plain file | %.3f s | plottex-import takes %s x its time |\n' "$t_before" "$(ratio "$t_plain" "$t_before")"
 fi
-printf '\npeak resident memory of plottex-import: %s MiB for 1 MB' "$m_small"
+printf '\npeak resident memory of plottex-import, every cpu: %s MiB for 1 MB' "$m_small"
 [[ -n $m_big ]] && printf ', %s MiB for 1 GB' "$m_big"
 printf '\n'
 
