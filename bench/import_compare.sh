@@ -5,7 +5,12 @@
 # and plottex-import on the plain x,y,z file that results against plottex converting that file
 # (a 2-D polyline, which reads two numbers a line, and 3-D nodes, which read all three), whole
 # processes pinned to one core; prints the ratios and the peak memory of plottex-import
-# for 1 MB and 1 GB exports. Builds what it needs from this checkout first.
+# for 1 MB and 1 GB exports (every cpu; --core N takes cores N to N + 3 for the cpu runs). Then
+# plottex-import on 1, 2 and 4 cpus on the export, the plain file
+# and the export projected with --to (its ratios to one cpu), plottex's 2-D polyline on 4 cpus,
+# and what a user would use instead: ogr2ogr (Debian's gdal-bin, installed when missing) on the
+# export and on the projected export, and cs2cs on the projection. Builds what it needs from
+# this checkout first.
 #
 #   bench/import_compare.sh [--lines N] [--runs N] [--core N] [--dir DIR] [--quick]
 #                           [--before PLOTTEX_IMPORT] [--config BUILD_TYPE]
@@ -62,7 +67,7 @@ while (($#)); do
     --quick) quick=1; shift ;;
     --before) before=$(realpath "$2"); shift 2 ;;
     --config) config=$2; shift 2 ;;
-    *) sed -n '2,16p' "$0"; exit 2 ;;
+    *) sed -n '2,22p' "$0"; exit 2 ;;
   esac
 done
 for tool in hyperfine /usr/bin/time mawk taskset cmake; do
@@ -145,6 +150,73 @@ if [[ -n $before ]]; then
   printf '| the build before, the export | %.3f s | plottex-import takes %s x its time |\n' "$t_before_export" "$(ratio "$t_import" "$t_before_export")"
   printf '| the build before, the plain file | %.3f s | plottex-import takes %s x its time |\n' "$t_before" "$(ratio "$t_plain" "$t_before")"
 fi
-printf '\npeak resident memory of plottex-import: %s MiB for 1 MB' "$m_small"
+printf '\npeak resident memory of plottex-import, every cpu: %s MiB for 1 MB' "$m_small"
 [[ -n $m_big ]] && printf ', %s MiB for 1 GB' "$m_big"
 printf '\n'
+
+# On every cpu: the same three inputs on 1, 2 and 4 cpus, in one run.
+from=EPSG:25832
+to=EPSG:25833
+cpus=("$core" "$core-$((core + 1))" "$core-$((core + 3))")
+commands=()
+for set in "${cpus[@]}"; do
+  commands+=("taskset -c $set $import -q EXPORT.CSV" "taskset -c $set $import -q PLAIN.TXT"
+             "taskset -c $set $import -q --from $from --to $to EXPORT.CSV")
+done
+commands+=("taskset -c ${cpus[2]} $plottex PLAIN.TXT")
+hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare "$clean" \
+  --export-csv cpus.csv "${commands[@]}" >&2
+medians=()
+for ((i = 0; i < ${#commands[@]}; ++i)); do medians+=("$(median cpus.csv "$i")"); done
+peak_on() {  # cpus, file: the peak resident memory of importing it on those cpus, in MiB
+  rm -f PEAK.xyz
+  /usr/bin/time -f %M taskset -c "$1" "$import" -q -o PEAK.xyz "$2" 2>&1 >/dev/null |
+    awk '{ printf "%.1f", $1 / 1024 }'
+  rm -f PEAK.xyz
+}
+printf '\n| plottex-import | 1 cpu | 2 cpus | 4 cpus |\n|---|---|---|---|\n'
+names=("the export" "the plain x,y,z file" "the export, --to $to")
+for ((k = 0; k < 3; ++k)); do
+  one=${medians[k]}
+  printf '| %s | %.3f s | %.3f s (%s) | %.3f s (%s) |\n' "${names[k]}" "$one" \
+    "${medians[3 + k]}" "$(ratio "${medians[3 + k]}" "$one")" \
+    "${medians[6 + k]}" "$(ratio "${medians[6 + k]}" "$one")"
+done
+printf '| plottex, the plain file, 2-D polyline | | | %.3f s (plottex-import %s x its time) |\n' \
+  "${medians[9]}" "$(ratio "${medians[7]}" "${medians[9]}")"
+printf '\npeak resident memory on 4 cpus: %s MiB for 1 MB' "$(peak_on "${cpus[2]}" SMALL.CSV)"
+[[ -n $m_big ]] && printf ', %s MiB for 1 GB' "$(peak_on "${cpus[2]}" BIG.CSV)"
+printf ', %s MiB projecting 1 MB\n' "$(
+  rm -f PEAK.xyz
+  /usr/bin/time -f %M taskset -c "${cpus[2]}" "$import" -q --from $from --to $to -o PEAK.xyz \
+    SMALL.CSV 2>&1 >/dev/null | awk '{ printf "%.1f", $1 / 1024 }'
+  rm -f PEAK.xyz)"
+
+# What a user would use instead, on 200,000 points of the export, one cpu each.
+if ! command -v ogr2ogr >/dev/null; then
+  if [[ $(id -u) == 0 ]]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y gdal-bin >/dev/null
+  else
+    sudo DEBIAN_FRONTEND=noninteractive apt-get install -y gdal-bin >/dev/null
+  fi
+fi
+head -n 200001 EXPORT.CSV >SMALL_EXPORT.CSV
+head -n 200000 PLAIN.TXT | tr ',' ' ' >SMALL_XY.TXT
+ogr='ogr2ogr -f CSV -oo X_POSSIBLE_NAMES=Easting -oo Y_POSSIBLE_NAMES=Northing -lco GEOMETRY=AS_XY'
+rivals=("$pin $import -q -o SMALL.xyz SMALL_EXPORT.CSV"
+        "$pin $ogr OGR.CSV SMALL_EXPORT.CSV"
+        "$pin $import -q --from $from --to $to -o SMALL.xyz SMALL_EXPORT.CSV"
+        "$pin $ogr -s_srs $from -t_srs $to OGR.CSV SMALL_EXPORT.CSV"
+        "$pin sh cs2cs.sh")
+printf 'cs2cs -f %%.3f %s %s <SMALL_XY.TXT >CS2CS.TXT\n' "$from" "$to" >cs2cs.sh
+hyperfine -N --style basic --warmup 1 --runs "$runs" --prepare 'rm -rf SMALL.xyz OGR.CSV CS2CS.TXT' \
+  --export-csv rivals.csv "${rivals[@]}" >&2
+medians=()
+for ((i = 0; i < ${#rivals[@]}; ++i)); do medians+=("$(median rivals.csv "$i")"); done
+printf '\n| 200,000 points, one cpu | time | ratio |\n|---|---|---|\n'
+printf '| plottex-import, the export | %.3f s | |\n' "${medians[0]}"
+printf '| ogr2ogr CSV to CSV | %.3f s | plottex-import %s x as fast |\n' "${medians[1]}" "$(ratio "${medians[1]}" "${medians[0]}")"
+printf '| plottex-import --to %s | %.3f s | |\n' "$to" "${medians[2]}"
+printf '| ogr2ogr -t_srs %s | %.3f s | plottex-import %s x as fast |\n' "$to" "${medians[3]}" "$(ratio "${medians[3]}" "${medians[2]}")"
+printf '| cs2cs, the points alone | %.3f s | plottex-import %s x as fast |\n' "${medians[4]}" "$(ratio "${medians[4]}" "${medians[2]}")"
+rm -f SMALL.xyz OGR.CSV CS2CS.TXT SMALL_EXPORT.CSV SMALL_XY.TXT

@@ -1,6 +1,6 @@
 // Any bytes as an export for plottex-import, in a dry run: no crash; every message is printable
-// text; a file that is taken reports its points; and the quick reading of each line gives what
-// the reading of its fields gives.
+// text; a file that is taken reports its points; workers report what the loop reports; and the
+// quick reading of each line gives what the reading of its fields gives.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -76,6 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_printable(result.report);
   fuzz_check((result.status == ImportStatus::written) == !result.report.empty(),
              "a file taken is reported, a file refused says why");
+  // On workers, in chunks of a few lines, the same outcome as in the loop.
+  const ImportTuning tuning{3, 1 + static_cast<size_t>(choice >> 6) * 97, 0};
+  const ImportTuning* before = set_import_tuning(&tuning);
+  FileResult workers = import_file("/proc/self/fd/" + std::to_string(fd), settings, nullptr);
+  set_import_tuning(before);
+  fuzz_check(workers.status == result.status && workers.errors == result.errors &&
+                 workers.notes == result.notes && workers.report == result.report,
+             "workers report what the loop reports");
   close(fd);
 
   std::string_view text = bytes.view();

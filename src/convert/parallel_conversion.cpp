@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/chunk_pool.h"
 #include "convert/piece_conversion.h"
 #include "convert/point_reader.h"
 #include "convert/scaling.h"
+#include "platform/chunk_pool.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/signals.h"

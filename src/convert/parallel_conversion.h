@@ -1,7 +1,7 @@
 #pragma once
 // The two passes over an input: the scale-to-fit pre-pass and the conversion. Each chooses once
 // how it runs: in a loop on the calling thread, or, for big inputs on several cpus, on workers
-// that take chunks of the input side by side (convert/chunk_pool.h); the scripts, messages and
+// that take chunks of the input side by side (platform/chunk_pool.h); the scripts, messages and
 // exit codes are those of the loop.
 
 #include <cstddef>

@@ -5,6 +5,7 @@
 // and good, or its bad lines skipped with --skip-bad; else they are removed (standard output
 // keeps what went out, and the message says so).
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,18 @@ struct FileResult {
   std::vector<std::string> notes;   // the bad lines skipped: shown unless --quiet
   std::string report;               // shown unless --quiet
 };
+
+/// How big inputs are split up: the lines after the first data lines go, in chunks, to workers
+/// that make them into points side by side, and are written in input order.
+struct ImportTuning {
+  int workers = 0;                  // 0: one for every usable cpu (at most 8); 1: the loop
+  size_t chunk_bytes = 256 * 1024;  // the lines of a chunk
+  long long min_input_bytes = 2 * 1024 * 1024;  // smaller inputs, and pipes, take the loop
+};
+
+/// Installs the tuning of the imports that follow (nullptr: the defaults above); tests use it
+/// to import small files in tiny chunks. Returns the previous one.
+const ImportTuning* set_import_tuning(const ImportTuning* tuning);
 
 /// Imports input ("-": standard input) as the settings say. progress may be nullptr.
 FileResult import_file(const std::string& input, const ImportSettings& settings,

@@ -65,6 +65,12 @@ class InputLines {
     return true;
   }
 
+  /// The usual lines that follow, at once, as LineReader::take_lines has them; 0 while lines
+  /// read ahead are waiting. Lines taken so are not numbered: next() numbers on without them.
+  size_t take_lines(char* out, size_t room) {
+    return ahead_.empty() ? reader_->take_lines(out, room) : 0;
+  }
+
   /// Puts back lines taken, to be read again from the one numbered first_number on.
   void read_again(std::vector<HeldLine>& lines, long long first_number);
 

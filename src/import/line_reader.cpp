@@ -10,9 +10,40 @@ namespace {
 
 constexpr size_t k_block = 256 * 1024;
 
+// The last LF of text, or nullptr.
+const char* last_line_feed(const char* text, size_t length) {
+  for (const char* at = text + length; at != text;) {
+    if (*--at == '\n') return at;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 LineReader::LineReader(int fd) : fd_(fd), buffer_(k_block) {}
+
+size_t LineReader::take_lines(char* out, size_t room) {
+  // Only where next() would go the inline way: nothing pending, and the CRs held known.
+  if (after_ != After::nothing || carriage_return_ < begin_ || returns_searched_to_ != end_) {
+    return 0;
+  }
+  const char* start = buffer_.data() + begin_;
+  const char* last = last_line_feed(start, std::min(carriage_return_ - begin_, room));
+  if (!last) return 0;
+  size_t length = static_cast<size_t>(last - start) + 1;
+  // No line longer than the window: an LF in every stretch of the window's length and one.
+  for (size_t at = 0; length - at > k_line_window + 1;) {
+    const char* line_feed = last_line_feed(start + at, k_line_window + 1);
+    if (!line_feed) {
+      length = at;  // the line at at is longer: next() cuts it
+      break;
+    }
+    at = static_cast<size_t>(line_feed - start) + 1;
+  }
+  std::memcpy(out, start, length);
+  begin_ += length;
+  return length;
+}
 
 bool LineReader::fill() {
   if (at_end_) return false;

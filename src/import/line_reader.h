@@ -35,6 +35,12 @@ class LineReader {
     return next_line(line, 0);
   }
 
+  /// The usual lines held, at once: whole lines that an LF ends, none of them longer than
+  /// k_line_window bytes, before any CR, copied into out (at most room bytes, each with its LF).
+  /// Returns their length: 0 when the next line is not such a line, or none is held whole
+  /// (next() then takes it).
+  size_t take_lines(char* out, size_t room);
+
   /// True when the last line handed out was longer than k_line_window bytes and was cut.
   bool cut() const { return cut_; }
 

@@ -38,12 +38,16 @@ int OutputFile::open(const std::string& target, size_t buffer_size) {
 }
 
 void OutputFile::flush() {
-  if (used_ > 0 && error_ == 0) {
-    sent_ += static_cast<long long>(used_);
-    if (write_all(fd_, buffer_.data(), used_) != 0) error_ = errno;
-  }
-  unsynced_ += static_cast<long long>(used_);
+  send(buffer_.data(), used_);
   used_ = 0;
+}
+
+void OutputFile::send(const char* bytes, size_t count) {
+  if (count > 0 && error_ == 0) {
+    sent_ += static_cast<long long>(count);
+    if (write_all(fd_, bytes, count) != 0) error_ = errno;
+  }
+  unsynced_ += static_cast<long long>(count);
   // A big file goes to the disk while it is written, so that the sync at its end is short.
   if (!temporary_.empty() && unsynced_ >= k_sync_step) {
     begin_sync_to_disk(fd_);
@@ -62,6 +66,23 @@ void OutputFile::write(std::string_view bytes) {
   }
   std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
   used_ += bytes.size();
+}
+
+void OutputFile::write_lines(const char* text, const uint32_t* ends, size_t start, size_t count,
+                             size_t room_each) {
+  for (size_t line = 0; line < count;) {
+    if (buffer_.size() - used_ < room_each) flush();
+    // The lines that each find room_each bytes free when they come, copied at once.
+    size_t end = start;
+    while (line < count && buffer_.size() - used_ - (end - start) >= room_each) end = ends[line++];
+    if (used_ == 0 && line < count) {
+      send(text + start, end - start);  // a whole buffer's write, made without the copy
+    } else {
+      std::memcpy(buffer_.data() + used_, text + start, end - start);
+      used_ += end - start;
+    }
+    start = end;
+  }
 }
 
 int OutputFile::finish() {

@@ -3,6 +3,7 @@
 // its name, without replacing anything, only when it is complete; or standard output. A run
 // ended by a signal removes the temporary file (temporary_files.h).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,12 @@ class OutputFile {
     return buffer_.data() + used_;
   }
 
+  /// Adds lines as room(room_each), copying and commit would, each line's, in the same writes:
+  /// line k ends at ends[k] of text, the first begins at start. A write of a whole buffer's
+  /// lines goes straight from text.
+  void write_lines(const char* text, const uint32_t* ends, size_t start, size_t count,
+                   size_t room_each);
+
   /// Takes the bytes written into room() up to end.
   void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }
 
@@ -48,6 +55,7 @@ class OutputFile {
 
  private:
   void flush();
+  void send(const char* bytes, size_t count);  // a write of the buffer's, from bytes
 
   std::string target_;
   std::string temporary_;  // empty for standard output

@@ -2,6 +2,7 @@
 // The files one input is written to: a single one, or with --split-by one a code, each started
 // when its first point comes. A dry run names and counts them without making any.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,17 @@ class Outputs {
     } else {
       split_files_.append(split_number_, std::string_view(line_.data(), end - line_.data()));
     }
+  }
+
+  /// True when the one file (not split, not a dry run) is open: append_lines takes its lines.
+  bool single_open() const { return single_ != nullptr; }
+
+  /// Adds count points' lines to the one open file, as room_for and commit a line each would:
+  /// line k ends at ends[k] of text, the first begins at start.
+  void append_lines(const char* text, const uint32_t* ends, size_t start, size_t count,
+                    size_t room_each) {
+    single_->summary.points += static_cast<long long>(count);
+    single_file_->write_lines(text, ends, start, count, room_each);
   }
 
   /// Finishes every file, all or none. Returns 0, or the errno value of the first that failed,

@@ -143,11 +143,22 @@ class ProjectionStep : public PointTransform {
             height_scale(projection_->source(), projection_->target(), settings.keep_heights)),
         accuracy_(settings.accuracy) {}
 
+  // A worker's copy of original with projection, its own copy of the transformation: the same
+  // heights and the same extent kept; only the original checks the extent at the end.
+  ProjectionStep(std::unique_ptr<Projection> projection, const ProjectionStep& original)
+      : projection_(std::move(projection)),
+        zone_(original.zone_),
+        zone_note_(original.zone_note_),
+        folder_(original.folder_),
+        keeps_extent_(original.keeps_extent_),
+        height_scale_(original.height_scale_),
+        accuracy_(original.accuracy_) {}
+
   bool apply(ImportPoint& point, std::string& reason) override {
     double x = point.x, y = point.y, z = point.z;
     reason = projection_->project(x, y, z);
     if (!reason.empty()) return false;
-    if (degrees_) extent_.add(point.x, point.y, point.z);
+    if (keeps_extent_) extent_.add(point.x, point.y, point.z);
     has_heights_ = has_heights_ || point.has_z;
     const std::string_view height_text = point.z_text;
     const unsigned height_verbatim = point.verbatim & 4U;
@@ -186,6 +197,25 @@ class ProjectionStep : public PointTransform {
     if (!projection_->better_change().empty()) text += "\n  " + projection_->better_change();
     if (!zone_note_.empty()) text += "\n  " + zone_note_;
     return text;
+  }
+
+  std::unique_ptr<PointTransform> copy() const override {
+    std::unique_ptr<Projection> projection = projection_->copy();
+    if (!projection) return nullptr;
+    // The copy keeps the extent of its points for this step's check; it never checks itself.
+    return std::make_unique<ProjectionStep>(std::move(projection), *this);
+  }
+
+  void take_over(PointTransform& copy) override {
+    auto& part = static_cast<ProjectionStep&>(copy);
+    if (part.extent_.points > 0) extent_.add(part.extent_);
+    has_heights_ = has_heights_ || part.has_heights_;
+    part.forget();
+  }
+
+  void forget() override {
+    extent_ = PointExtent();
+    has_heights_ = false;
   }
 
   std::string finish() override {
@@ -250,6 +280,7 @@ class ProjectionStep : public PointTransform {
   std::string zone_;                     // for --to utm: the zone chosen
   std::string zone_note_;
   std::string folder_;  // PROJ's data folder
+  bool keeps_extent_ = degrees_ != nullptr;
   PointExtent extent_;
   double height_scale_ = 1;
   double accuracy_ = 0;  // --accuracy, 0 when not given
@@ -269,6 +300,22 @@ void PointExtent::add(double x, double y, double z) {
   if (points == 0 || y < min_y) min_y = y;
   if (points == 0 || y > max_y) max_y = y;
   ++points;
+}
+
+void PointExtent::add(const PointExtent& other) {
+  if (points == 0) {
+    *this = other;
+    return;
+  }
+  min_x = std::min(min_x, other.min_x);
+  max_x = std::max(max_x, other.max_x);
+  min_x_east = std::min(min_x_east, other.min_x_east);
+  max_x_east = std::max(max_x_east, other.max_x_east);
+  min_y = std::min(min_y, other.min_y);
+  max_y = std::max(max_y, other.max_y);
+  min_z = std::min(min_z, other.min_z);
+  max_z = std::max(max_z, other.max_z);
+  points += other.points;
 }
 
 bool is_utm_request(const std::string& to) {

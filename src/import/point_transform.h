@@ -18,6 +18,14 @@ class PointTransform {
   virtual std::string describe() const { return {}; }
   /// Called after the last point: why the file is refused after all ("" when it is not).
   virtual std::string finish() { return {}; }
+  /// The same step for a worker, side by side with this one (a PROJ context of its own), that
+  /// has kept nothing of any point; nullptr when the step has no such copy.
+  virtual std::unique_ptr<PointTransform> copy() const { return nullptr; }
+  /// Keeps what a copy kept of its points (for describe and finish) as though this step had
+  /// taken them; the copy then keeps nothing.
+  virtual void take_over(PointTransform& /*copy*/) {}
+  /// Drops what the step kept of the points since it was taken over.
+  virtual void forget() {}
 };
 
 /// The extent of points in the input's own coordinates (x east or longitude, y north or
@@ -28,6 +36,7 @@ struct PointExtent {
   double min_x = 0, max_x = 0, min_y = 0, max_y = 0, min_z = 0, max_z = 0;
   double min_x_east = 0, max_x_east = 0;  // x, or x + 360 where x is negative
   void add(double x, double y, double z = 0);
+  void add(const PointExtent& other);  // other's points too
 };
 
 /// The step that the settings ask for on a file with these columns: nullptr for none. sample

@@ -352,6 +352,7 @@ std::string proj_unavailable(const std::string& data_folder) {
 Projection::Projection(const std::string& from, const std::string& to,
                        const std::string& data_folder, const DegreeArea* area) {
   if (proj_library(problem_) == nullptr) return;
+  data_folder_ = data_folder;
   context_ = pj().proj_context_create();
   pj().proj_log_func(context_, &message_, keep_first_error);
   if (!data_folder.empty()) {
@@ -437,6 +438,26 @@ Projection::Projection(const std::string& from, const std::string& to,
     datum_area_name_ = std::move(change.area_name);
   }
   if (source_.angular) degrees_per_unit_ = factors[0] * 180 / std::numbers::pi;
+}
+
+std::unique_ptr<Projection> Projection::copy() const {
+  if (!ok()) return nullptr;
+  std::unique_ptr<Projection> copy(new Projection());
+  copy->context_ = pj().proj_context_create();
+  pj().proj_log_func(copy->context_, &copy->message_, keep_first_error);
+  if (!data_folder_.empty()) {
+    const char* paths[] = {data_folder_.c_str()};
+    pj().proj_context_set_search_paths(copy->context_, 1, paths);
+  }
+  copy->transformation_ = pj().proj_clone(copy->context_, transformation_);
+  if (copy->transformation_ == nullptr) return nullptr;
+  copy->heights_ = heights_;
+  copy->degrees_per_unit_ = degrees_per_unit_;
+  copy->datum_change_ = datum_change_;
+  copy->source_ = source_;
+  copy->target_ = target_;
+  copy->data_folder_ = data_folder_;
+  return copy;
 }
 
 Projection::~Projection() {

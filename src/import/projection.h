@@ -3,6 +3,7 @@
 // sides are in the traditional GIS order, east then north (longitude then latitude), whatever
 // order the systems themselves define, since that is the order of a drawing's x and y.
 
+#include <memory>
 #include <string>
 
 struct PJconsts;
@@ -36,6 +37,10 @@ class Projection {
   ~Projection();
   Projection(const Projection&) = delete;
   Projection& operator=(const Projection&) = delete;
+
+  /// The same transformation with a PROJ context of its own, for another thread (proj_clone);
+  /// nullptr when PROJ cannot copy it.
+  [[nodiscard]] std::unique_ptr<Projection> copy() const;
 
   /// True when the transformation was made; else problem() says why, in PROJ's words.
   [[nodiscard]] bool ok() const { return transformation_ != nullptr; }
@@ -74,8 +79,10 @@ class Projection {
   bool heights_ = false;
   double accuracy_ = 0;
   double degrees_per_unit_ = 0;  // of the source's angular axes, for the range checks
+  Projection() = default;
   mutable std::string message_;  // the first error PROJ reported during the last call
   std::string problem_;
+  std::string data_folder_;
   std::string datum_change_;
   std::string better_change_;
   DegreeArea datum_area_;

@@ -25,6 +25,21 @@ struct Tally {
     ++points;
   }
 
+  /// Adds the counts and extents of the lines after these.
+  void add(const Tally& after) {
+    lines += after.lines;
+    comments += after.comments;
+    empty += after.empty;
+    headers += after.headers;
+    bad += after.bad;
+    for (int axis = 0; axis < 3; ++axis) {
+      min_[axis] = after.min_[axis] < min_[axis] ? after.min_[axis] : min_[axis];
+      max_[axis] = after.max_[axis] > max_[axis] ? after.max_[axis] : max_[axis];
+    }
+    if (after.points > 0) has_z = after.has_z;
+    points += after.points;
+  }
+
   /// The smallest and the largest value of an axis (0 x, 1 y, 2 z) among the points (0
   /// without a point).
   double low(int axis) const { return points > 0 ? min_[axis] : 0; }

@@ -13,8 +13,9 @@
 //   new name only while unmarked, and is marked again after the name is written (release),
 //   while the handler reads the name only of an entry it saw marked (acquire).
 // - The steps run between begin_uninterrupted_step and end_uninterrupted_step: on POSIX the
-//   terminating signals wait meanwhile (the programs that use the list run on one thread), on
-//   Windows, whose handler runs on a thread of its own, the handler waits for the step to end.
+//   terminating signals wait meanwhile on the step's thread, and a handler on another thread
+//   (the import's workers make files too) waits for the step to end, as on Windows, whose
+//   handler runs on a thread of its own.
 //   So the file and its entry change together: a file is never made before its entry, nor its
 //   entry dropped before the file is gone or kept.
 

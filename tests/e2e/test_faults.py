@@ -206,19 +206,24 @@ class FullFileSystemTest(PlottexTest):
             self.assertTrue(f.read().startswith(b"PLINE\r\n123456.789,987654.321\r\n"))
 
     def test_split_files_all_or_none(self):
-        # The first code's file fits, the second's does not: neither is left.
-        rows = "".join(f"{500000 + i}.125,{6000000 + i}.25,101.5,{'A' if i < 10 else 'B'}\n"
-                       for i in range(10000))
-        source = os.path.relpath(self.write("pts.csv", "E,N,Z,Code\n" + rows), self.mount)
-        program = [import_binary(), "--split-by", "Code", source]
-        if harness.WINDOWS:
-            program = [command()[0], *program]
-        proc = harness.run_captured(program, cwd=self.mount, env=harness.PINNED_ENV, timeout=60,
-                                    start_new_session=True)
-        self.assertEqual(proc.returncode, 3, proc)
-        self.assertIn(b"_B.xyz: cannot write: No space left on device\n",
-                      proc.stderr.replace(b"\r\n", b"\n"))
-        self.assertEqual(os.listdir(self.mount), [])
+        # The first code's file fits, the second's does not: neither is left, also when the
+        # input (over 2 MiB) is read by workers.
+        for count in (10000, 80000):
+            with self.subTest(rows=count):
+                rows = "".join(f"{500000 + i}.125,{6000000 + i}.25,101.5,"
+                               f"{'A' if i < 10 else 'B'}\n" for i in range(count))
+                source = os.path.relpath(self.write("pts.csv", "E,N,Z,Code\n" + rows),
+                                         self.mount)
+                for args in (["--split-by", "Code"], []):
+                    program = [import_binary(), *args, source]
+                    if harness.WINDOWS:
+                        program = [command()[0], *program]
+                    proc = harness.run_captured(program, cwd=self.mount, env=harness.PINNED_ENV,
+                                                timeout=60, start_new_session=True)
+                    self.assertEqual(proc.returncode, 3, proc)
+                    self.assertIn(b".xyz: cannot write: No space left on device\n",
+                                  proc.stderr.replace(b"\r\n", b"\n"))
+                    self.assertEqual(os.listdir(self.mount), [])
 
 
 if __name__ == "__main__":

@@ -215,9 +215,32 @@ class CompanionInterruptionTest(PlottexTest):
                 for name in names:
                     os.remove(os.path.join(self.dir, name))
 
+    def test_signals_on_every_cpu_leave_no_file(self):
+        # An input big enough for workers, stopped once its split files are begun.
+        self.write("big.csv", split_input(self.CODES, 1000))
+        for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(signal=signal_number.name):
+                proc = subprocess.Popen([companion("plottex-import"), "-q", "--split-by", "Code",
+                                         "big.csv"], stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        cwd=self.dir, env=harness.PINNED_ENV,
+                                        start_new_session=True)
+                self.addCleanup(proc.kill)
+                deadline = time.monotonic() + 60
+                while not any(name.endswith(".tmp") for name in os.listdir(self.dir)):
+                    if proc.poll() is not None or time.monotonic() > deadline:
+                        self.skipTest("the run ended before it could be stopped")
+                proc.send_signal(signal.SIGSTOP)
+                proc.send_signal(signal_number)
+                proc.send_signal(signal.SIGCONT)
+                self.assertEqual(proc.wait(timeout=60), -signal_number)
+                self.assertEqual(os.listdir(self.dir), ["big.csv"])
+
     def test_file_size_limit_is_a_write_error(self):
-        # ulimit -f 64: the output may not grow beyond 64 KiB, and needs about 400 KiB.
+        # ulimit -f 64: the output may not grow beyond 64 KiB, and needs about 400 KiB (the
+        # second input, over 2 MiB, is read by workers on a machine of several cpus).
         self.write("pts.csv", split_input(1, 12000))
+        self.write("big.csv", split_input(1, 100000))
         self.write("pts.scr", b"PLINE\r\n" +
                    b"".join(b"%d.000,%d.000\r\n" % (i, i % 997) for i in range(100000)) + b"\r\n")
 
@@ -229,6 +252,10 @@ class CompanionInterruptionTest(PlottexTest):
                  b"plottex-import: pts.csv: pts.xyz: cannot write: File too large\n"),
                 ("plottex-import", ["--split-by", "Code", "pts.csv"], 3,
                  b"plottex-import: pts.csv: PTS_C0.xyz: cannot write: File too large\n"),
+                ("plottex-import", ["big.csv"], 3,
+                 b"plottex-import: big.csv: big.xyz: cannot write: File too large\n"),
+                ("plottex-import", ["--split-by", "Code", "big.csv"], 3,
+                 b"plottex-import: big.csv: BIG_C0.xyz: cannot write: File too large\n"),
                 ("plottex-preview", ["--no-merge", "pts.scr", "pts.svg"], 1,
                  b"plottex-preview: pts.svg: cannot write: File too large\n")):
             with self.subTest(program=program, args=args):
@@ -237,21 +264,24 @@ class CompanionInterruptionTest(PlottexTest):
                                       start_new_session=True, preexec_fn=limit_file_size)
                 self.assertEqual(proc.returncode, code, proc)
                 self.assertTrue(proc.stderr.startswith(err), proc.stderr)
-                self.assertEqual(sorted(os.listdir(self.dir)), ["pts.csv", "pts.scr"])
+                self.assertEqual(sorted(os.listdir(self.dir)), ["big.csv", "pts.csv", "pts.scr"])
 
     def test_reader_gone_is_a_write_error(self):
-        # As plottex-import -o - pts.csv | head -c 100: the output is not whole, and says so.
-        self.write("pts.csv", split_input(1, 30000))
-        proc = subprocess.Popen([companion("plottex-import"), "-q", "-o", "-", "pts.csv"],
-                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, cwd=self.dir, env=harness.PINNED_ENV,
-                                start_new_session=True)
-        proc.stdout.read(100)
-        proc.stdout.close()
-        _, err = proc.communicate(timeout=60)
-        self.assertEqual((proc.returncode, err),
-                         (3, b"plottex-import: pts.csv: standard output: cannot write: "
-                             b"Broken pipe\n"))
+        # As plottex-import -o - pts.csv | head -c 100: the output is not whole, and says so,
+        # also when workers read the input.
+        for rows in (30000, 100000):
+            with self.subTest(rows=rows):
+                self.write("pts.csv", split_input(1, rows))
+                proc = subprocess.Popen([companion("plottex-import"), "-q", "-o", "-", "pts.csv"],
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, cwd=self.dir,
+                                        env=harness.PINNED_ENV, start_new_session=True)
+                proc.stdout.read(100)
+                proc.stdout.close()
+                _, err = proc.communicate(timeout=60)
+                self.assertEqual((proc.returncode, err),
+                                 (3, b"plottex-import: pts.csv: standard output: cannot write: "
+                                     b"Broken pipe\n"))
 
     def test_more_files_than_descriptors(self):
         self.write("pts.csv", split_input(300, 3))

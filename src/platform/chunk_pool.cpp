@@ -1,4 +1,4 @@
-#include "convert/chunk_pool.h"
+#include "platform/chunk_pool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,8 +17,8 @@ namespace {
 
 class Pool {
  public:
-  Pool(TextInput& input, const ChunkPlan& plan, ChunkJob& job)
-      : input_(input), plan_(plan), job_(job) {}
+  Pool(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job)
+      : source_(source), plan_(plan), job_(job) {}
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
 
@@ -43,7 +43,7 @@ class Pool {
   bool wait_until(int worker, std::condition_variable& told_by, Ready ready);
   void end_turn();
 
-  TextInput& input_;
+  ChunkSource& source_;
   const ChunkPlan plan_;
   ChunkJob& job_;
   std::vector<std::unique_ptr<char[]>> texts_;  // a worker's each
@@ -97,8 +97,7 @@ bool Pool::read_next(int worker, Chunk& chunk) {
   size_t bytes = std::min(job_.next_chunk_bytes(), plan_.chunk_bytes);
   char* text = texts_[static_cast<size_t>(worker)].get();
   // Room for no more than the size asked: a chunk cut shorter is read shorter.
-  chunk.length = input_.read_chunk(text, bytes + plan_.max_piece, bytes, plan_.max_piece,
-                                   plan_.read_bytes, chunk.last);
+  chunk.length = source_.read_chunk(text, bytes + plan_.max_piece, bytes, chunk.last);
   chunk.text = text;
   chunk.sequence = read_++;
   input_done_ = chunk.last;
@@ -170,10 +169,28 @@ void Pool::stop() {
   }
 }
 
+// A TextInput's whole pieces.
+class TextChunks : public ChunkSource {
+ public:
+  TextChunks(TextInput& input, const ChunkPlan& plan) : input_(input), plan_(plan) {}
+  size_t read_chunk(char* text, size_t capacity, size_t target, bool& last) override {
+    return input_.read_chunk(text, capacity, target, plan_.max_piece, plan_.read_bytes, last);
+  }
+
+ private:
+  TextInput& input_;
+  const ChunkPlan& plan_;
+};
+
 }  // namespace
 
 int run_chunks(TextInput& input, const ChunkPlan& plan, ChunkJob& job) {
-  Pool pool(input, plan, job);
+  TextChunks source(input, plan);
+  return run_chunks(source, plan, job);
+}
+
+int run_chunks(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job) {
+  Pool pool(source, plan, job);
   // Memory too short for as many workers as planned: fewer do, down to none.
   int workers = plan.workers;
   for (;; --workers) {

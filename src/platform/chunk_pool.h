@@ -25,7 +25,7 @@
 
 #include "platform/text_input.h"
 
-/// A chunk of an input's text: whole pieces, as TextInput::read_chunk cuts them.
+/// A chunk of an input's text, as its source cuts it (TextInput::read_chunk: whole pieces).
 struct Chunk {
   const char* text;
   size_t length;
@@ -55,17 +55,29 @@ class ChunkJob {
   virtual size_t next_chunk_bytes() const { return SIZE_MAX; }
 };
 
+/// Where the chunks come from, one reader at a time, in input order.
+class ChunkSource {
+ public:
+  virtual ~ChunkSource() = default;
+  /// Copies the next chunk into text, which has room for capacity bytes (at least target plus
+  /// the plan's max_piece): at least target bytes where the input has that much. Returns its
+  /// length; sets last when no chunk follows (the end, a read error, a stop).
+  virtual size_t read_chunk(char* text, size_t capacity, size_t target, bool& last) = 0;
+};
+
 /// The shape of a pass.
 struct ChunkPlan {
   int workers;         // the calling thread one of them
   size_t chunk_bytes;  // the text a chunk takes at least
-  size_t read_bytes;   // asked of one read
-  size_t max_piece;    // the longest piece the job cuts
+  size_t read_bytes;   // asked of one read (of a TextInput)
+  size_t max_piece;    // the most a chunk takes beyond chunk_bytes: the longest piece cut
 };
 
-/// Reads input from where it stands to its end in chunks that up to plan.workers work on and
-/// commits them in order; a held terminating signal stops the reads at once. Returns how many
-/// workers it made room for, or 0, having read nothing, when not even two fit in memory (the
-/// caller then does the pass on its own). Every worker has ended when it returns, and also when
-/// a commit ends the run.
+/// Reads source from where it stands to its end in chunks that up to plan.workers work on and
+/// commits them in order. Returns how many workers it made room for, or 0, having read
+/// nothing, when not even two fit in memory (the caller then does the pass on its own). Every
+/// worker has ended when it returns, and also when a commit ends the run.
+int run_chunks(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job);
+
+/// The same over a TextInput's whole pieces; a held terminating signal stops the reads at once.
 int run_chunks(TextInput& input, const ChunkPlan& plan, ChunkJob& job);

@@ -1,4 +1,4 @@
-#include "convert/chunk_pool.h"
+#include "platform/chunk_pool.h"
 
 #include <gtest/gtest.h>
 
