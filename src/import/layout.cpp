@@ -135,11 +135,20 @@ bool is_number(const Field& field, bool decimal_comma) {
   return read_coordinate(field.text, decimal_comma, value);
 }
 
-// The header's roles from its names; unknown names are ignored columns.
+// The header's roles from its names; unknown names are ignored columns. A "Hemisphere" column
+// holds the letters of the latitude or longitude before it.
 std::vector<Role> roles_of_header(const std::vector<Field>& fields, bool latin1) {
   std::vector<Role> roles;
   roles.reserve(fields.size());
-  for (const Field& field : fields) roles.push_back(role_of_name(folded_name(field.text, latin1)));
+  for (const Field& field : fields) {
+    Role role = role_of_header_name(field.text, latin1);
+    if (role == Role::ignored && folded_name(field.text, latin1) == "hemisphere" &&
+        !roles.empty()) {
+      if (roles.back() == Role::latitude) role = Role::north_south;
+      if (roles.back() == Role::longitude) role = Role::east_west;
+    }
+    roles.push_back(role);
+  }
   return roles;
 }
 
