@@ -43,16 +43,24 @@ size_t sample_columns(const std::vector<SampleLine>& sample, const Layout& layou
   return most;
 }
 
-PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& layout) {
+PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& layout,
+                          std::string& first_fault) {
   const PointColumns columns = point_columns(layout, false);
   PointExtent extent;
   std::vector<Field> fields;
   ImportPoint point;
   std::string reason;
+  first_fault.clear();
   for (const SampleLine& line : sample) {
     if (line.number == layout.header_line ||
-        split_fields(line.text, layout.delimiter, columns.needed, fields).open_quote ||
-        !read_point(fields, columns, point, reason)) {
+        split_fields(line.text, layout.delimiter, columns.needed, fields).open_quote) {
+      continue;
+    }
+    if (!read_point(fields, columns, point, reason)) {
+      if (first_fault.empty()) {
+        first_fault = "line " + std::to_string(line.number) + ": " + reason + ": '" +
+                      shown_text(line.text, layout.latin1) + "'";
+      }
       continue;
     }
     extent.add(point.x, point.y);

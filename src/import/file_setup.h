@@ -20,4 +20,7 @@ int split_column(const std::string& wanted, const Layout& layout);
 size_t sample_columns(const std::vector<SampleLine>& sample, const Layout& layout);
 
 /// The extent of the sample's points, which --to utm takes the zone of its centre from.
-PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& layout);
+/// first_fault is set to the first line that gives no point and why ("line 2: column 1
+/// (latitude) is not a number: 'x': 'x,8'"), or left empty.
+PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& layout,
+                          std::string& first_fault);

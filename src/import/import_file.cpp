@@ -85,9 +85,18 @@ bool FileImport::prepare(InputLines& lines) {
     }
   }
   if (refusal.empty()) {
-    const PointExtent sample =
-        is_utm_request(settings_.to) ? sample_extent(lines.sample(), layout_) : PointExtent();
-    make_transform(settings_, layout_.map, sample, transform_, refusal);
+    std::string fault;
+    const PointExtent sample = is_utm_request(settings_.to)
+                                   ? sample_extent(lines.sample(), layout_, fault)
+                                   : PointExtent();
+    if (is_utm_request(settings_.to) && sample.points == 0 && !fault.empty()) {
+      refusal =
+          "no point among the first lines to find the UTM zone from; the first that "
+          "could not be read, " +
+          fault;
+    } else {
+      make_transform(settings_, layout_.map, sample, transform_, refusal);
+    }
   }
   if (!refusal.empty()) {
     fail(ImportStatus::refused, refusal);

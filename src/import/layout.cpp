@@ -1,6 +1,7 @@
 #include "import/layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "import/coordinate.h"
@@ -152,6 +153,81 @@ std::vector<Role> roles_of_header(const std::vector<Field>& fields, bool latin1)
   return roles;
 }
 
+// The digits after the decimal mark of a number's text.
+size_t decimals_of(std::string_view text, char mark) {
+  size_t at = text.find(mark);
+  if (at == std::string_view::npos) return 0;
+  size_t digits = 0;
+  while (++at < text.size() && text[at] >= '0' && text[at] <= '9') ++digits;
+  return digits;
+}
+
+// Whether the first two columns of every line of numbers fit longitude, latitude (lon_lat) and
+// latitude, longitude (lat_lon), each number with five decimals or more: finer than 0.01 mm
+// as metres, but about a metre as degrees. False when they do not look like degrees.
+bool look_like_degrees(const std::vector<SampleLine>& sample, const Layout& layout, bool& lon_lat,
+                       bool& lat_lon) {
+  const char mark = layout.decimal_comma ? ',' : '.';
+  lon_lat = lat_lon = true;
+  bool fine = true;
+  std::vector<Field> fields;
+  for_each_record(sample, layout.delimiter, [&](const SampleLine&, std::string_view text) {
+    Cut cut = split_fields(text, layout.delimiter, k_all_fields, fields);
+    double first = 0, second = 0;
+    if (cut.filled < 2 || !read_coordinate(fields[0].text, layout.decimal_comma, first) ||
+        !read_coordinate(fields[1].text, layout.decimal_comma, second)) {
+      return;
+    }
+    fine = fine && decimals_of(fields[0].text, mark) >= 5 && decimals_of(fields[1].text, mark) >= 5;
+    lon_lat = lon_lat && std::abs(first) <= 180 && std::abs(second) <= 90;
+    lat_lon = lat_lon && std::abs(first) <= 90 && std::abs(second) <= 180;
+  });
+  return fine && (lon_lat || lat_lon);
+}
+
+const char* role_letters(Role role) {
+  constexpr const char* k_letters[] = {"-",   "P",   "E",  "N",  "Z",  "D",
+                                       "LAT", "LON", "NS", "EW", "POS"};
+  return k_letters[static_cast<int>(role)];
+}
+
+// A --columns list for a header whose names do not settle the columns: the roles its names
+// give (a role named twice only once), and for one missing east or north the one numeric
+// column left whose name says nothing. Empty when that does not make a whole list.
+std::string suggested_columns(std::vector<Role> roles, const std::vector<Field>& header,
+                              const std::vector<Field>& data, const Layout& layout) {
+  std::vector<bool> seen(11, false);
+  for (Role& role : roles) {
+    if (role != Role::ignored && role != Role::point && seen[static_cast<size_t>(role)]) {
+      role = Role::ignored;
+    }
+    seen[static_cast<size_t>(role)] = true;
+  }
+  ColumnMap map;
+  map.roles = roles;
+  locate_roles(map);
+  const bool grid = map.east >= 0 || map.north >= 0;
+  if (grid && (map.east < 0) != (map.north < 0)) {
+    std::vector<size_t> open;
+    for (size_t i = 0; i < roles.size() && i < data.size(); ++i) {
+      if (roles[i] == Role::ignored && is_number(data[i], layout.decimal_comma)) open.push_back(i);
+    }
+    if (open.size() == 1) roles[open[0]] = map.east < 0 ? Role::east : Role::north;
+  }
+  map = ColumnMap();
+  map.roles = roles;
+  if (!locate_roles(map).empty()) return {};
+  while (!roles.empty() && roles.back() == Role::ignored) roles.pop_back();
+  std::string list, named;
+  for (size_t i = 0; i < roles.size(); ++i) {
+    list += std::string(i ? "," : "") + role_letters(roles[i]);
+    if (roles[i] == Role::ignored || i >= header.size()) continue;
+    named += std::string(named.empty() ? "" : ", ") + "'" +
+             shown_text(header[i].text, layout.latin1, 40) + "' " + role_word(roles[i]);
+  }
+  return list + ": " + named;
+}
+
 std::string shown_line(const SampleLine& line, bool latin1) {
   return "line " + std::to_string(line.number) + ": '" + shown_text(line.text, latin1) + "'";
 }
@@ -242,9 +318,15 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
     layout.map.roles = roles_of_header(first, layout.latin1);
     std::string error = locate_roles(layout.map);
     if (!error.empty()) {
+      std::vector<Field> data_fields;
+      if (sample.size() > 1) {
+        split_fields(sample[1].text, layout.delimiter, k_all_fields, data_fields);
+      }
+      std::string suggestion = suggested_columns(layout.map.roles, first, data_fields, layout);
       return "the header does not say which column is what (" + error + "), " +
              shown_line(head, layout.latin1) + "; " + how_lines_are_cut(layout, quotes) +
-             "; name the columns with --columns";
+             "; name the columns with --columns" +
+             (suggestion.empty() ? "" : " (perhaps --columns " + suggestion + ")");
     }
     layout.why = "header names";
   } else if ((first.size() == 2 || first.size() == 3) && all_numbers(first)) {
@@ -269,6 +351,21 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
              "); choose --columns XY (x,y of every line) or --columns XYZ with --skip-bad (the "
              "lines of three numbers); " +
              how_lines_are_cut(layout, false);
+    }
+    bool lon_lat = false, lat_lon = false;
+    if (look_like_degrees(sample, layout, lon_lat, lat_lon)) {
+      const std::string h = first.size() == 3 ? "H" : "";
+      std::string order = lon_lat && lat_lon ? "longitude, latitude or latitude, longitude: the "
+                                               "values fit both, so say which"
+                          : lon_lat          ? "longitude, latitude"
+                                             : "latitude, longitude";
+      std::string columns = lon_lat && lat_lon ? "--columns LONLAT" + h + " or LATLON" + h
+                            : lon_lat          ? "--columns LONLAT" + h
+                                               : "--columns LATLON" + h;
+      return "no header, and these look like degrees (" + order + "), first " +
+             shown_line(head, layout.latin1) + ": " + columns +
+             " --to utm (or another system) projects them; --columns XY" +
+             (first.size() == 3 ? "Z" : "") + " takes them as grid values";
     }
     layout.map.roles = {Role::east, Role::north};
     if (first.size() == 3) layout.map.roles.push_back(Role::height);
