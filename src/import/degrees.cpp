@@ -118,7 +118,6 @@ std::string angle_of(const Token* begin, const Token* end, Angle angle, char hem
   constexpr Kind k_expected[] = {Kind::degree, Kind::minute, Kind::second};
   double parts[3] = {0, 0, 0};
   int count = 0;
-  bool marked = false;
   bool last_whole = true;
   while (at < end && at->kind == Kind::number) {
     // Three parts at most, and only the last one may have decimals.
@@ -127,7 +126,6 @@ std::string angle_of(const Token* begin, const Token* end, Angle angle, char hem
     last_whole = at->whole;
     ++at;
     if (at < end && at->kind == k_expected[count]) {
-      marked = true;
       ++at;
     } else if (at < end && at->kind == Kind::colon) {
       ++at;
@@ -137,7 +135,6 @@ std::string angle_of(const Token* begin, const Token* end, Angle angle, char hem
   }
   if (at < end && at->kind == Kind::letter && letter == 0) letter = (at++)->letter;
   if (at != end || count == 0) return not_a_number;
-  if (letter == 0 && count == 1 && !marked && hemisphere == 0) return not_a_number;
   if (letter == 'O') return "has 'O', east in German but west in French: write E or W";
   if (letter != 0 && !is_hemisphere_of(letter, angle)) {
     return std::string("has '") + letter + "', the hemisphere of a " +
