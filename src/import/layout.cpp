@@ -228,6 +228,44 @@ std::string suggested_columns(std::vector<Role> roles, const std::vector<Field>&
   return list + ": " + named;
 }
 
+// True for the letters of a 100 km square of the British grid ("TQ", "NT").
+bool is_grid_square(std::string_view text) {
+  constexpr std::string_view k_first = "HJNOST";
+  return text.size() == 2 && k_first.find(text[0]) != std::string_view::npos && text[1] >= 'A' &&
+         text[1] <= 'Z' && text[1] != 'I';
+}
+
+// The column left unread that holds grid-square letters on every data line, beside eastings
+// and northings within one square (0 to 100 km): -1 when there is none.
+int grid_square_column(const std::vector<SampleLine>& data, const Layout& layout) {
+  const ColumnMap& map = layout.map;
+  if (map.east < 0 || map.north < 0) return -1;
+  std::vector<bool> squares(map.roles.size(), true);
+  bool within = true;
+  size_t lines = 0;
+  std::vector<Field> fields;
+  for_each_record(data, layout.delimiter, [&](const SampleLine&, std::string_view text) {
+    split_fields(text, layout.delimiter, k_all_fields, fields);
+    double east = -1, north = -1;
+    auto value = [&](int column, double& number) {
+      return static_cast<size_t>(column) < fields.size() &&
+             read_coordinate(fields[static_cast<size_t>(column)].text, layout.decimal_comma,
+                             number);
+    };
+    if (!value(map.east, east) || !value(map.north, north)) return;
+    ++lines;
+    within = within && east >= 0 && east < 100000 && north >= 0 && north < 100000;
+    for (size_t i = 0; i < squares.size(); ++i) {
+      squares[i] = squares[i] && i < fields.size() && is_grid_square(fields[i].text);
+    }
+  });
+  if (lines == 0 || !within) return -1;
+  for (size_t i = 0; i < squares.size(); ++i) {
+    if (squares[i] && map.roles[i] == Role::ignored) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 std::string shown_line(const SampleLine& line, bool latin1) {
   return "line " + std::to_string(line.number) + ": '" + shown_text(line.text, latin1) + "'";
 }
@@ -329,6 +367,14 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
              (suggestion.empty() ? "" : " (perhaps --columns " + suggestion + ")");
     }
     layout.why = "header names";
+    int square = grid_square_column(data, layout);
+    if (square >= 0) {
+      return "grid-square letters are not read: column " + std::to_string(square + 1) + " '" +
+             shown_text(first[static_cast<size_t>(square)].text, layout.latin1, 40) +
+             "' holds 100 km squares beside eastings and northings within them, first " +
+             shown_line(data[0], layout.latin1) +
+             "; give the full grid coordinates (the square's offset added) instead";
+    }
   } else if ((first.size() == 2 || first.size() == 3) && all_numbers(first)) {
     // Every line of numbers has as many as the first: a line of two among lines of three
     // would lose its height, or a line of three among lines of two its height.

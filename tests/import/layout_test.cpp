@@ -178,6 +178,11 @@ TEST(ImportLayout, RefusedWhereTheColumnsCannotBeTold) {
        "have them (-d names another); name the columns with --columns (perhaps --columns "
        "P,E,N,Z,D: 'Pt' point, 'OSGBEast' east, 'Mystery' north, 'ODNHeight' height, 'Remark' "
        "code)"},
+      {{"Point,Square,Easting,Northing", "1,TQ,30000.5,80000.5", "2,NT,30001.5,80001.5"},
+       "",
+       "grid-square letters are not read: column 2 'Square' holds 100 km squares beside "
+       "eastings and northings within them, first line 2: '1,TQ,30000.5,80000.5'; give the full "
+       "grid coordinates (the square's offset added) instead"},
       // Degrees without a header are not taken for metres; the order that fits is named.
       {{"10.9847130864 53.8855767555 4.1", "-10.98471 53.88557 4.2"},
        "",
