@@ -1,7 +1,6 @@
 #include "import/degrees.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "import/coordinate.h"
 
@@ -17,7 +16,7 @@ struct Token {
 };
 
 struct MarkText {
-  const char* text;
+  std::string_view text;
   Kind kind;
 };
 
@@ -48,10 +47,25 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Cuts text into tokens; false for a character that belongs to none.
-bool tokens_of(std::string_view text, bool decimal_comma, std::vector<Token>& tokens) {
+// The tokens of a field, kept without an allocation: two angles of the longest form, letters,
+// signs and marks, have 20.
+struct Tokens {
+  static constexpr size_t k_most = 24;
+  Token items[k_most];
+  size_t count = 0;
+  bool push_back(const Token& token) {
+    if (count == k_most) return false;
+    items[count++] = token;
+    return true;
+  }
+  [[nodiscard]] const Token* data() const { return items; }
+  [[nodiscard]] size_t size() const { return count; }
+  [[nodiscard]] bool empty() const { return count == 0; }
+};
+
+// Cuts text into tokens; false for a character that belongs to none, or too many tokens.
+bool tokens_of(std::string_view text, bool decimal_comma, Tokens& tokens) {
   const char decimal = decimal_comma ? ',' : '.';
-  tokens.clear();
   for (size_t at = 0; at < text.size();) {
     const char c = text[at];
     if (c == ' ' || c == '\t') {
@@ -68,31 +82,30 @@ bool tokens_of(std::string_view text, bool decimal_comma, std::vector<Token>& to
       Token token{Kind::number};
       if (!read_coordinate(text.substr(at, end - at), decimal_comma, token.value)) return false;
       token.whole = !mark;
-      tokens.push_back(token);
+      if (!tokens.push_back(token)) return false;
       at = end;
       continue;
     }
     if (c == 'N' || c == 'S' || c == 'E' || c == 'W' || c == 'O') {
-      tokens.push_back({Kind::letter, 0, false, c});
+      if (!tokens.push_back({Kind::letter, 0, false, c})) return false;
       ++at;
       continue;
     }
     if (c == '+' || c == '-') {
-      tokens.push_back({Kind::sign, 0, false, c});
+      if (!tokens.push_back({Kind::sign, 0, false, c})) return false;
       ++at;
       continue;
     }
     if (c == ';' || (c == ',' && !decimal_comma) || c == '/') {
-      tokens.push_back({Kind::separator});
+      if (!tokens.push_back({Kind::separator})) return false;
       ++at;
       continue;
     }
     bool found = false;
     for (const MarkText& mark : k_marks) {
-      if (text.substr(at).starts_with(mark.text)) {
-        tokens.push_back({mark.kind});
-        at += std::string_view(mark.text).size();
-        found = true;
+      if (mark.text[0] == c && text.substr(at).starts_with(mark.text)) {
+        found = tokens.push_back({mark.kind});
+        at += mark.text.size();
         break;
       }
     }
@@ -159,14 +172,14 @@ std::string angle_of(const Token* begin, const Token* end, Angle angle, char hem
 
 std::string read_degrees(std::string_view text, bool decimal_comma, Angle angle, char hemisphere,
                          double& value) {
-  std::vector<Token> tokens;
+  Tokens tokens;
   if (!tokens_of(text, decimal_comma, tokens)) return "is not a number";
   return angle_of(tokens.data(), tokens.data() + tokens.size(), angle, hemisphere, value);
 }
 
 std::string read_position(std::string_view text, bool decimal_comma, double& longitude,
                           double& latitude) {
-  std::vector<Token> tokens;
+  Tokens tokens;
   if (!tokens_of(text, decimal_comma, tokens) || tokens.empty()) return "is not a position";
   const Token* begin = tokens.data();
   const Token* end = begin + tokens.size();
@@ -188,13 +201,14 @@ std::string read_position(std::string_view text, bool decimal_comma, double& lon
     }
   }
   if (!split && letters == 0) {
-    std::vector<const Token*> numbers;
+    size_t numbers = 0;
     for (const Token* at = begin; at < end; ++at) {
-      if (at->kind == Kind::number) numbers.push_back(at);
-      if (at->kind == Kind::sign && !numbers.empty() && !split) split = second_begin = at;
+      numbers += at->kind == Kind::number;
+      if (at->kind == Kind::sign && numbers > 0 && !split) split = second_begin = at;
     }
-    if (!split && numbers.size() % 2 == 0 && !numbers.empty()) {
-      split = second_begin = numbers[numbers.size() / 2];
+    size_t seen = 0;
+    for (const Token* at = begin; at < end && !split && numbers % 2 == 0; ++at) {
+      if (at->kind == Kind::number && seen++ == numbers / 2) split = second_begin = at;
     }
   }
   if (!split) return "is not a position (a latitude and a longitude)";
