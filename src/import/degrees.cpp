@@ -1,6 +1,7 @@
 #include "import/degrees.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "import/coordinate.h"
 
@@ -13,6 +14,11 @@ struct Token {
   double value = 0;    // of a number
   bool whole = false;  // a number without decimals
   char letter = 0;     // of a letter or a sign
+  // The number as digits without their mark and the count of decimals, where its digits fit
+  // (15 at most); else digits is 0.
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = 0;
 };
 
 struct MarkText {
@@ -82,6 +88,17 @@ bool tokens_of(std::string_view text, bool decimal_comma, Tokens& tokens) {
       Token token{Kind::number};
       if (!read_coordinate(text.substr(at, end - at), decimal_comma, token.value)) return false;
       token.whole = !mark;
+      bool after_mark = false;
+      for (size_t i = at; i < end && token.digits <= 15; ++i) {
+        if (text[i] == decimal) {
+          after_mark = true;
+          continue;
+        }
+        token.mantissa = token.mantissa * 10 + static_cast<uint64_t>(text[i] - '0');
+        ++token.digits;
+        token.decimals += after_mark;
+      }
+      if (token.digits > 15) token.digits = 0;
       if (!tokens.push_back(token)) return false;
       at = end;
       continue;
@@ -118,6 +135,21 @@ bool is_hemisphere_of(char letter, Angle angle) {
   return angle == Angle::latitude ? letter == 'N' || letter == 'S' : letter == 'E' || letter == 'W';
 }
 
+// Degrees, minutes and seconds as one value. Where the digits allow, the whole angle is made
+// an integer count of the last part's smallest unit (a hundredth of a second, say) and divided
+// once, exactly rounded, as a decimal number of degrees is read; else the parts are added.
+double combined(const double parts[3], int count, const Token& last) {
+  constexpr double k_powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  constexpr double k_units[] = {1, 60, 3600};  // of the last part in a degree
+  if (last.digits > 0 && last.decimals < 9) {
+    const double before = count == 3 ? parts[0] * 3600 + parts[1] * 60 : parts[0] * 60;
+    const double scale = k_powers[last.decimals];
+    const double numerator = (count > 1 ? before * scale : 0) + static_cast<double>(last.mantissa);
+    if (numerator < 9007199254740992.0) return numerator / (k_units[count - 1] * scale);
+  }
+  return parts[0] + parts[1] / 60 + parts[2] / 3600;
+}
+
 // One angle of tokens [begin, end): [letter] [sign] number [mark] ([colon] number [mark]){0,2}
 // [letter]; hemisphere is a column's letter or 0.
 std::string angle_of(const Token* begin, const Token* end, Angle angle, char hemisphere,
@@ -130,12 +162,14 @@ std::string angle_of(const Token* begin, const Token* end, Angle angle, char hem
   if (at < end && at->kind == Kind::sign) sign = (at++)->letter;
   constexpr Kind k_expected[] = {Kind::degree, Kind::minute, Kind::second};
   double parts[3] = {0, 0, 0};
+  const Token* last = nullptr;
   int count = 0;
   bool last_whole = true;
   while (at < end && at->kind == Kind::number) {
     // Three parts at most, and only the last one may have decimals.
     if (count == 3 || !last_whole) return not_a_number;
     parts[count] = at->value;
+    last = at;
     last_whole = at->whole;
     ++at;
     if (at < end && at->kind == k_expected[count]) {
@@ -163,7 +197,7 @@ std::string angle_of(const Token* begin, const Token* end, Angle angle, char hem
   }
   if (parts[1] >= 60) return "has minutes of 60 or more";
   if (parts[2] >= 60) return "has seconds of 60 or more";
-  const double magnitude = parts[0] + parts[1] / 60 + parts[2] / 3600;
+  const double magnitude = combined(parts, count, *last);
   value = negative || sign == '-' ? -magnitude : magnitude;
   return {};
 }

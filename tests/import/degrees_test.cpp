@@ -59,6 +59,15 @@ TEST(ImportDegrees, EveryCommonFormReadsToTheSameAngle) {
   EXPECT_DOUBLE_EQ(value, 47.375);
 }
 
+TEST(ImportDegrees, MinutesAndSecondsAreRoundedOnceAsADecimalIs) {
+  // Adding 47, 1/60 and 0.42/3600 rounds three times, and lands a bit beside the nearest double.
+  double value = 0;
+  ASSERT_EQ(read_degrees("47 01 00.42", false, Angle::latitude, 0, value), "");
+  EXPECT_EQ(value, 16926042.0 / 360000.0);
+  ASSERT_EQ(read_degrees("47 00.007", false, Angle::latitude, 0, value), "");
+  EXPECT_EQ(value, 2820007.0 / 60000.0);
+}
+
 TEST(ImportDegrees, HemisphereColumnsSignTheValue) {
   double value = 0;
   EXPECT_EQ(read_degrees("47.5", false, Angle::latitude, 'S', value), "");
