@@ -43,7 +43,7 @@ std::string_view metres_of(std::string_view text, std::string_view& unit) {
 
 // Reads a latitude or longitude column (with its hemisphere column) into value.
 bool read_angle(const std::vector<Field>& fields, const PointColumns& columns,
-                const PointColumns::Step& step, double& value, bool& computed,
+                const PointColumns::Step& step, double& value, bool& computed, bool& verbatim,
                 std::string& reason) {
   const Angle angle = step.role == Role::latitude ? Angle::latitude : Angle::longitude;
   char letter = 0;
@@ -61,7 +61,8 @@ bool read_angle(const std::vector<Field>& fields, const PointColumns& columns,
   }
   std::string_view text = fields[static_cast<size_t>(step.column)].text;
   computed = false;
-  if (letter != 0 || !read_coordinate(text, columns.decimal_comma, value)) {
+  if (letter != 0 || !read_coordinate(text, columns.decimal_comma, value, verbatim)) {
+    verbatim = false;
     const std::string fault = read_degrees(text, columns.decimal_comma, angle, letter, value);
     if (!fault.empty()) {
       reason = why_not(fields, step.column, step.role, columns.latin1, fault);
@@ -156,11 +157,14 @@ bool read_point(const std::vector<Field>& fields, const PointColumns& columns, I
       point.x_text = point.y_text = {};
     } else if (step.role == Role::latitude || step.role == Role::longitude) {
       bool computed = false;
-      if (!read_angle(fields, columns, step, *values[step.axis], computed, reason)) return false;
+      if (!read_angle(fields, columns, step, *values[step.axis], computed, verbatim, reason)) {
+        return false;
+      }
       if (step.role == Role::longitude && *values[step.axis] > 180 && *values[step.axis] <= 360) {
         *values[step.axis] -= 360;
         point.notes |= k_note_longitude_over_180;
         computed = true;
+        verbatim = false;
       }
       *texts[step.axis] = computed ? std::string_view() : text;
     } else if (read_coordinate(text, columns.decimal_comma, *values[step.axis], verbatim)) {
