@@ -154,7 +154,7 @@ double combined(const double parts[3], int count, const Token& last) {
 // [letter]; hemisphere is a column's letter or 0.
 std::string angle_of(const Token* begin, const Token* end, Angle angle, char hemisphere,
                      double& value) {
-  const std::string not_a_number = "is not a number";
+  constexpr const char* k_not_a_number = "is not a number";
   char letter = 0;
   char sign = 0;
   const Token* at = begin;
@@ -167,7 +167,7 @@ std::string angle_of(const Token* begin, const Token* end, Angle angle, char hem
   bool last_whole = true;
   while (at < end && at->kind == Kind::number) {
     // Three parts at most, and only the last one may have decimals.
-    if (count == 3 || !last_whole) return not_a_number;
+    if (count == 3 || !last_whole) return k_not_a_number;
     parts[count] = at->value;
     last = at;
     last_whole = at->whole;
@@ -176,12 +176,12 @@ std::string angle_of(const Token* begin, const Token* end, Angle angle, char hem
       ++at;
     } else if (at < end && at->kind == Kind::colon) {
       ++at;
-      if (at == end || at->kind != Kind::number) return not_a_number;
+      if (at == end || at->kind != Kind::number) return k_not_a_number;
     }
     ++count;
   }
   if (at < end && at->kind == Kind::letter && letter == 0) letter = (at++)->letter;
-  if (at != end || count == 0) return not_a_number;
+  if (at != end || count == 0) return k_not_a_number;
   if (letter == 'O') return "has 'O', east in German but west in French: write E or W";
   if (letter != 0 && !is_hemisphere_of(letter, angle)) {
     return std::string("has '") + letter + "', the hemisphere of a " +
@@ -271,5 +271,5 @@ char hemisphere_letter(std::string_view text) {
   size_t last = text.find_last_not_of(" \t");
   if (first == std::string_view::npos || first != last) return 0;
   char c = static_cast<char>(text[first] & ~0x20);
-  return c == 'N' || c == 'S' || c == 'E' || c == 'W' ? c : 0;
+  return c == 'N' || c == 'S' || c == 'E' || c == 'W' ? c : '\0';
 }
