@@ -6,6 +6,7 @@
 
 #include "import/coordinate.h"
 #include "import/fields.h"
+#include "import/point_line.h"
 #include "import/text.h"
 
 namespace {
@@ -340,7 +341,8 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
     return is_number(field, layout.decimal_comma);
   });
   if (!given.empty()) {
-    // Given roles: the first line is a header when none of its coordinate columns is a number.
+    // Given roles: the first line is a header when none of its coordinate columns is a number,
+    // and it is no point in any form the columns read (47°22'15.2"N, 98.470 m).
     layout.map.roles = given;
     std::string error = locate_roles(layout.map);
     if (!error.empty()) return "bad columns '" + settings.columns + "': " + error;
@@ -351,6 +353,9 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
         header = false;
       }
     }
+    ImportPoint point;
+    std::string reason;
+    if (header && read_point(first, point_columns(layout, false), point, reason)) header = false;
     layout.why = "--columns " + settings.columns;
   } else if (header) {
     layout.map.roles = roles_of_header(first, layout.latin1);

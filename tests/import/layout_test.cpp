@@ -76,6 +76,17 @@ TEST(ImportLayout, FoundFromTheFirstLines) {
       // Numbers in the ranges of degrees: with four decimals a grid (0.1 mm), and as declared.
       {{"10.9847 53.8855 4.1", "10.9848 53.8856 4.2"}, "", k_blanks, false, false, "E,N,Z"},
       {{"10.9847130864 53.8855767555 4.1"}, "XYZ", k_blanks, false, false, "E,N,Z"},
+      // A first line of degrees in a form of their own is a point, not a header.
+      {{"47\xC2\xB0"
+        "22'15.2\"N,1\xC2\xB0"
+        "14'02.4\"W",
+        "47 22 15.3 N,1 14 02.4 W"},
+       "LATLON",
+       ',',
+       false,
+       false,
+       "LAT,LON"},
+      {{"Code,E,N", "TQ,30000.5,80000.5"}, "", ',', false, true, "D,E,N"},  // a code, no square
       // A header that --columns overrides is still a header.
       {{"a,b,c,d", "1,2,3,4"}, "-,E,N,Z", ',', false, true, "-,E,N,Z"},
       // The comma inside a quoted field is no delimiter; the header has fewer fields.
