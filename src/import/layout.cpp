@@ -372,6 +372,24 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
              (suggestion.empty() ? "" : " (perhaps --columns " + suggestion + ")");
     }
     layout.why = "header names";
+    if (layout.map.height < 0 && data.size() > 0) {
+      std::vector<Field> values;
+      split_fields(data[0].text, layout.delimiter, k_all_fields, values);
+      for (size_t i = 0; i < values.size() && i < layout.map.roles.size(); ++i) {
+        if (layout.map.roles[i] != Role::ignored || !is_number(values[i], layout.decimal_comma)) {
+          continue;
+        }
+        std::vector<Role> roles = layout.map.roles;
+        roles[i] = Role::height;
+        while (!roles.empty() && roles.back() == Role::ignored) roles.pop_back();
+        for (Role role : roles) {
+          layout.height_columns +=
+              (layout.height_columns.empty() ? "" : ",") + std::string(role_letters(role));
+        }
+        layout.height_column = static_cast<int>(i);
+        break;
+      }
+    }
     int square = grid_square_column(data, layout);
     if (square >= 0) {
       return "grid-square letters are not read: column " + std::to_string(square + 1) + " '" +

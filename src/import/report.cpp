@@ -85,6 +85,9 @@ std::string columns_not_read(const Layout& layout) {
     text += text.empty() ? "" : ", ";
     text += "column " + std::to_string(i + 1);
     if (i < layout.header.size()) text += " '" + shown_text(layout.header[i], false, 40) + "'";
+    if (static_cast<int>(i) == layout.height_column) {
+      text += " (--columns " + layout.height_columns + " takes it as the height)";
+    }
   }
   return text;
 }

@@ -106,6 +106,14 @@ class HeaderWordsTest(ImportTest):
                       b"  delimiter: comma, decimal mark: point, encoding: UTF-8\n"
                       b"  not read: column 5 'Survey Date'\n", run.err)
         self.assertIn(b"  next: plottex -3 -n osgb.xyz\n", run.err)
+        # No value is left out without a word: a height the names do not give is named, with
+        # the columns that read it.
+        self.write("gnss.csv", "lat,lon,ellipsoidal,time\n47.5,8.5,400.1,12:00\n")
+        run = self.run_import("--to", "utm", "gnss.csv")
+        self.assertEqual(run.code, 0, run)
+        self.assertIn(b"  not read: column 3 'ellipsoidal' (--columns LAT,LON,Z takes it as the "
+                      b"height), column 4 'time'\n", run.err)
+        self.assertEqual(run.files["gnss.xyz"].count(b","), 1)  # as the report says: 2-D
 
     def test_utm_without_a_point_quotes_the_field_that_stopped_it(self):
         self.write("u.csv", "lat,lon\n47.5X,8\n")
