@@ -113,10 +113,11 @@ constexpr NamedRole k_role_letters[] = {
     {"ns", Role::north_south}, {"ew", Role::east_west}, {"pos", Role::position},
 };
 
-// Words that make a name another quantity than the coordinate it names ("H Accuracy").
-constexpr const char* k_other_quantities[] = {"accuracy", "acc",  "error", "err",      "sigma",
-                                              "std",      "rms",  "dop",   "speed",    "time",
-                                              "date",     "zone", "sd",    "precision"};
+// Words that make a name another quantity than the coordinate it names ("H Accuracy"), or the
+// name of something else than a point ("Track Name", "File Name").
+constexpr const char* k_other_quantities[] = {
+    "accuracy", "acc",  "error", "err",  "sigma", "std",       "rms",   "dop",
+    "speed",    "time", "date",  "zone", "sd",    "precision", "track", "file"};
 
 std::string lower(std::string_view text) {
   std::string out;

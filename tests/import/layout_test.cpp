@@ -252,7 +252,7 @@ TEST(ImportLayout, HeaderNamesByTheirWords) {
       {"LATITUDE N/S,LONGITUDE E/W", "LAT,LON"},
       {"Lat,Hemisphere,Lon,Hemisphere", "LAT,NS,LON,EW"},
       // Words that contradict, or make the column another quantity, name nothing.
-      {"E,N,H Accuracy,Long Description,LONGITUDE N/S", "E,N,-,-,-"},
+      {"E,N,H Accuracy,Long Description,LONGITUDE N/S,Track Name", "E,N,-,-,-,-"},
   };
   for (const Case& c : cases) {
     std::string data = "1";
