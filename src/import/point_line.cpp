@@ -160,12 +160,6 @@ bool read_point(const std::vector<Field>& fields, const PointColumns& columns, I
       if (!read_angle(fields, columns, step, *values[step.axis], computed, verbatim, reason)) {
         return false;
       }
-      if (step.role == Role::longitude && *values[step.axis] > 180 && *values[step.axis] <= 360) {
-        *values[step.axis] -= 360;
-        point.notes |= k_note_longitude_over_180;
-        computed = true;
-        verbatim = false;
-      }
       *texts[step.axis] = computed ? std::string_view() : text;
     } else if (read_coordinate(text, columns.decimal_comma, *values[step.axis], verbatim)) {
       *texts[step.axis] = text;
@@ -184,6 +178,13 @@ bool read_point(const std::vector<Field>& fields, const PointColumns& columns, I
       point.notes |= k_note_unit_metre;
     }
     point.verbatim |= static_cast<unsigned>(verbatim) << step.axis;
+  }
+  // A longitude from 180 to 360 is counted on east of Greenwich: 350 is 10 W.
+  if (columns.degrees && point.x > 180 && point.x <= 360) {
+    point.x -= 360;
+    point.x_text = {};
+    point.verbatim &= ~1U;
+    point.notes |= k_note_longitude_over_180;
   }
   point.has_z = columns.has_z;
   if (!point.has_z) {

@@ -128,6 +128,9 @@ TEST(ImportPointLine, DegreesWithTheirHemispheres) {
   EXPECT_DOUBLE_EQ(point.y, 50 + 29.556 / 60);
   EXPECT_DOUBLE_EQ(point.x, 12 + 6.326 / 60);
   EXPECT_EQ(point.z, 98.5);
+  ASSERT_EQ(read_fields("7\t47.5N 350.5E\t1", columns, point), "");
+  EXPECT_EQ(point.x, -9.5);
+  EXPECT_EQ(point.notes, k_note_longitude_over_180);
   EXPECT_EQ(read_fields("7\tN50 29.556\t98.5", columns, point),
             "column 2 (position) is not a position (a latitude and a longitude): 'N50 29.556'");
 }
