@@ -5,6 +5,7 @@
 #include <map>
 
 #include "import/coordinate.h"
+#include "import/degrees.h"
 #include "import/fields.h"
 #include "import/point_line.h"
 #include "import/text.h"
@@ -229,6 +230,20 @@ std::string suggested_columns(std::vector<Role> roles, const std::vector<Field>&
   return list + ": " + named;
 }
 
+// True for a line whose first two fields read as latitude or longitude, in a form that is no
+// plain number (47°22'15.2"N): a first line of data, not a header.
+bool holds_degrees(const std::vector<Field>& fields, bool decimal_comma) {
+  if (fields.size() < 2) return false;
+  for (size_t i = 0; i < 2; ++i) {
+    double value = 0;
+    if (!read_degrees(fields[i].text, decimal_comma, Angle::latitude, 0, value).empty() &&
+        !read_degrees(fields[i].text, decimal_comma, Angle::longitude, 0, value).empty()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // True for the letters of a 100 km square of the British grid ("TQ", "NT").
 bool is_grid_square(std::string_view text) {
   constexpr std::string_view k_first = "HJNOST";
@@ -360,6 +375,13 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
   } else if (header) {
     layout.map.roles = roles_of_header(first, layout.latin1);
     std::string error = locate_roles(layout.map);
+    if (!error.empty() && holds_degrees(first, layout.decimal_comma)) {
+      return "no header, and the first line holds degrees in a form of their own, " +
+             shown_line(head, layout.latin1) +
+             ": name the columns, such as --columns LATLON (or LONLAT, LATLONH, ...) with --to "
+             "utm; " +
+             how_lines_are_cut(layout, quotes);
+    }
     if (!error.empty()) {
       std::vector<Field> data_fields;
       if (sample.size() > 1) {

@@ -194,6 +194,11 @@ TEST(ImportLayout, RefusedWhereTheColumnsCannotBeTold) {
        "grid-square letters are not read: column 2 'Square' holds 100 km squares beside "
        "eastings and northings within them, first line 2: '1,TQ,30000.5,80000.5'; give the full "
        "grid coordinates (the square's offset added) instead"},
+      {{"N47 22.253,W1 14.040", "N47 22.254,W1 14.041"},
+       "",
+       "no header, and the first line holds degrees in a form of their own, line 1: 'N47 "
+       "22.253,W1 14.040': name the columns, such as --columns LATLON (or LONLAT, LATLONH, ...) "
+       "with --to utm; fields cut at each comma as the first lines have them (-d names another)"},
       // Degrees without a header are not taken for metres; the order that fits is named.
       {{"10.9847130864 53.8855767555 4.1", "-10.98471 53.88557 4.2"},
        "",
