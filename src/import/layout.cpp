@@ -394,7 +394,7 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
              (suggestion.empty() ? "" : " (perhaps --columns " + suggestion + ")");
     }
     layout.why = "header names";
-    if (layout.map.height < 0 && data.size() > 0) {
+    if (layout.map.height < 0 && !data.empty()) {
       std::vector<Field> values;
       split_fields(data[0].text, layout.delimiter, k_all_fields, values);
       for (size_t i = 0; i < values.size() && i < layout.map.roles.size(); ++i) {
