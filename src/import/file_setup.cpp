@@ -5,7 +5,9 @@
 
 #include "import/fields.h"
 #include "import/point_line.h"
+#include "import/projection.h"
 #include "import/text.h"
+#include "platform/program_folder.h"
 
 std::string default_output_name(const std::string& input) {
   size_t slash = input.find_last_of("/\\");
@@ -41,6 +43,15 @@ size_t sample_columns(const std::vector<SampleLine>& sample, const Layout& layou
     most = std::max(most, split_fields(line.text, layout.delimiter, 0, fields).fields);
   }
   return most;
+}
+
+std::string length_unit(const ImportSettings& settings, const ColumnMap& map) {
+  if (settings.to.empty()) return {};
+  if (settings.from.empty()) return map.latitude >= 0 ? "metre" : "";
+  CrsDescription system;
+  if (!describe_crs(settings.from, bundled_data_folder(), system).empty()) return {};
+  if (system.angular) return "metre";
+  return metres_in(system.unit) > 0 ? system.unit : "";
 }
 
 PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& layout,

@@ -85,6 +85,8 @@ bool FileImport::prepare(InputLines& lines) {
     }
   }
   if (refusal.empty()) {
+    // Before the sample is read: a value with its unit reads in it.
+    layout_.length_unit = length_unit(settings_, layout_.map);
     std::string fault;
     const PointExtent sample = is_utm_request(settings_.to)
                                    ? sample_extent(lines.sample(), layout_, fault)

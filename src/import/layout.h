@@ -32,6 +32,9 @@ struct Layout {
   /// --columns list that reads it as the height ("LAT,LON,Z"); -1 and empty without one.
   int height_column = -1;
   std::string height_columns;
+  /// The unit of the file's lengths where its system says it ("metre", "US survey foot"):
+  /// a value with a unit is converted into it. Empty where the system is not known.
+  std::string length_unit;
 };
 
 /// True for a line that holds only blanks.

@@ -20,8 +20,8 @@ struct ImportPoint {
 
 /// A longitude between 180 and 360 was read as one west of Greenwich.
 constexpr unsigned k_note_longitude_over_180 = 1;
-/// A value carried the unit m.
-constexpr unsigned k_note_unit_metre = 2;
+/// A value carried its unit (m, ft, US ft).
+constexpr unsigned k_note_unit = 2;
 
 /// Gives the point computed coordinates; their texts are dropped.
 inline void set_coordinates(ImportPoint& point, double x, double y, double z) {

@@ -25,20 +25,64 @@ std::string why_not(const std::vector<Field>& fields, int column, Role role, boo
   return reason + " " + fault + ": '" + shown_text(text, latin1, 40) + "'";
 }
 
-// A value with its unit ("98.470 m", "98.470m"): the number's text when the unit is metres,
-// else empty, with unit set to a unit in feet that is not read.
-std::string_view metres_of(std::string_view text, std::string_view& unit) {
-  constexpr std::string_view k_feet[] = {"US ft", "us ft", "ft", "FT", "feet"};
-  for (std::string_view feet : k_feet) {
-    if (text.size() > feet.size() && text.ends_with(feet)) {
-      unit = feet;
-      return {};
+struct LengthUnit {
+  std::string_view text;
+  double metres;
+};
+
+// The units a length may carry, longest first where one ends another.
+constexpr LengthUnit k_length_units[] = {
+    {"US ft", 1200.0 / 3937},
+    {"us ft", 1200.0 / 3937},
+    {"ft", 0.3048},
+    {"FT", 0.3048},
+    {"m", 1},
+    {"M", 1},
+};
+
+}  // namespace
+
+double metres_in(std::string_view unit) {
+  if (unit == "metre") return 1;
+  if (unit == "foot") return 0.3048;
+  if (unit == "US survey foot") return 1200.0 / 3937;
+  return 0;
+}
+
+namespace {
+
+// A value with its unit ("98.470 m", "98.470m", "321.5 US ft"): the number's text before the
+// unit, with unit set; empty when the text ends in no unit.
+std::string_view number_before_unit(std::string_view text, const LengthUnit*& unit) {
+  for (const LengthUnit& length : k_length_units) {
+    if (text.size() > length.text.size() && text.ends_with(length.text)) {
+      unit = &length;
+      text.remove_suffix(length.text.size());
+      while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+      return text;
     }
   }
-  if (text.size() < 2 || (text.back() != 'm' && text.back() != 'M')) return {};
-  text.remove_suffix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
+  return {};
+}
+
+// Reads a length with its unit into value, in the file's unit (columns.unit_metres), or as
+// metres where that is not known and the unit is m. Returns an empty text, or the fault.
+std::string read_length(std::string_view text, const PointColumns& columns, double& value,
+                        std::string_view& number, bool& verbatim) {
+  const LengthUnit* unit = nullptr;
+  number = number_before_unit(text, unit);
+  if (number.empty() || !read_coordinate(number, columns.decimal_comma, value, verbatim)) {
+    return "is not a number";
+  }
+  if (unit->metres == 1 && (columns.unit_metres == 0 || columns.unit_metres == 1)) return {};
+  if (columns.unit_metres == 0) {
+    return "is in " + std::string(unit->text) +
+           ", which is converted only into the unit of a known system (--from, --to)";
+  }
+  value = value * unit->metres / columns.unit_metres;
+  number = {};
+  verbatim = false;
+  return {};
 }
 
 // Reads a latitude or longitude column (with its hemisphere column) into value.
@@ -108,6 +152,7 @@ PointColumns point_columns(const Layout& layout, bool with_code) {
   columns.has_z = map.height >= 0;
   columns.decimal_comma = layout.decimal_comma;
   columns.latin1 = layout.latin1;
+  columns.unit_metres = metres_in(layout.length_unit);
   columns.needed =
       std::max({map.needed, static_cast<size_t>(columns.code + 1),
                 static_cast<size_t>(map.north_south + 1), static_cast<size_t>(map.east_west + 1)});
@@ -164,18 +209,14 @@ bool read_point(const std::vector<Field>& fields, const PointColumns& columns, I
     } else if (read_coordinate(text, columns.decimal_comma, *values[step.axis], verbatim)) {
       *texts[step.axis] = text;
     } else {
-      std::string_view unit;
-      std::string_view number = metres_of(text, unit);
-      if (number.empty() ||
-          !read_coordinate(number, columns.decimal_comma, *values[step.axis], verbatim)) {
-        reason = why_not(
-            fields, step.column, step.role, columns.latin1,
-            unit.empty() ? "is not a number"
-                         : "is in " + std::string(unit) + ", which is not read (only metres, 'm')");
+      std::string_view number;
+      const std::string fault = read_length(text, columns, *values[step.axis], number, verbatim);
+      if (!fault.empty()) {
+        reason = why_not(fields, step.column, step.role, columns.latin1, fault);
         return false;
       }
       *texts[step.axis] = number;
-      point.notes |= k_note_unit_metre;
+      point.notes |= k_note_unit;
     }
     point.verbatim |= static_cast<unsigned>(verbatim) << step.axis;
   }

@@ -26,12 +26,19 @@ struct PointColumns {
   bool quick = true;     // read_plain_point may read the lines (no hemisphere column, no position)
   bool decimal_comma = false;
   bool latin1 = false;
+  /// Metres in the unit of the file's lengths (its grid values and heights), which a value
+  /// with a unit is converted into; 0 where the file's system is not known.
+  double unit_metres = 0;
   size_t needed = 0;  // the fields of a line that are looked at (those beyond are left alone)
   char delimiter = ',';
   /// For each of the first columns: the axis it holds (0 x, 1 y, 2 z), 3 for the code, -1.
   static constexpr size_t k_quick_columns = 32;
   short axis_of[k_quick_columns];
 };
+
+/// Metres in a unit of length as a system names it ("metre", "foot", "US survey foot"); 0 for
+/// another.
+double metres_in(std::string_view unit);
 
 /// The columns of layout, for read_point; the code column only when with_code is set.
 PointColumns point_columns(const Layout& layout, bool with_code);

@@ -114,9 +114,12 @@ std::string file_report(const std::string& name, const Layout& layout, const Tal
     text += "  " + count(tally.longitudes_over_180, "longitude", "longitudes") +
             " over 180 read as west of Greenwich (360 less)\n";
   }
-  if (tally.metre_units > 0) {
-    text += "  " + count(tally.metre_units, "point", "points") +
-            " with the unit m on a value, read in metres\n";
+  if (tally.with_units > 0) {
+    text +=
+        "  " + count(tally.with_units, "point", "points") +
+        (layout.length_unit.empty()
+             ? std::string(" with the unit m on a value, read in metres\n")
+             : " with a unit on a value, read in the file's unit (" + layout.length_unit + ")\n");
   }
   text += "  lines: " + std::to_string(tally.lines) + " read, " +
           count(tally.points, dry_run ? "point to write" : "point written",

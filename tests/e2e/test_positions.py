@@ -51,11 +51,29 @@ class PositionTest(ImportTest):
                               "WP2\t50 29.556N 12 06.326E\t98.5m\n")
         run = self.run_import("-c", "P,POS,Z", "--to", "utm", "nav.txt")
         self.assertEqual(run.code, 0, run)
-        self.assertIn(b"  2 points with the unit m on a value, read in metres\n", run.err)
+        self.assertIn(b"  2 points with a unit on a value, read in the file's unit (metre)\n",
+                      run.err)
         self.assertIn(b"  next: plottex -3 -n nav.xyz\n", run.err)  # waypoints: nodes
         self.assertEqual(run.files["nav.xyz"].split(b"\n")[0].split(b",")[2], b"98.470")
         expected = cs2cs("EPSG:4326", "EPSG:32633", [(DM[1], DM[0])], True)
         self.assertSamePoints("nav.xyz", expected * 2, [98.47, 98.5])
+
+    def test_heights_with_their_units_in_the_systems_unit(self):
+        # A state plane in US survey feet: a height in metres is made feet, one in US feet kept.
+        self.write("sp.csv", "Point,E,N,Z\n1,1500000.0,500000.0,321.5 US ft\n"
+                             "2,1500010.0,500010.0,98.0 m\n")
+        run = self.run_import("--from", "EPSG:2264", "--to", "EPSG:2264", "-o", "-", "sp.csv")
+        self.assertEqual(run.code, 0, run)
+        heights = [float(line.split(b",")[2]) for line in run.out.split()]
+        self.assertAlmostEqual(heights[0], 321.5, places=9)
+        self.assertAlmostEqual(heights[1], 98.0 * 3937 / 1200, places=9)
+        self.assertIn(b"  2 points with a unit on a value, read in the file's unit (US survey "
+                      b"foot)\n", run.err)
+        # Without a system the feet have no unit to go into.
+        run = self.run_import("-o", "-", "sp.csv")
+        self.assertEqual((run.code, run.out), (1, b""), run)
+        self.assertIn(b"column 4 (height) is in US ft, which is converted only into the unit of a "
+                      b"known system (--from, --to): '321.5 US ft'", run.err)
 
     def test_longitudes_from_0_to_360(self):
         self.write("lidar.csv", "lat,lon,z\n47.5,350.5,1\n47.5,-9.5,2\n")

@@ -53,9 +53,11 @@ TEST(ImportPointLine, BadColumnsAreNamedInTheLinesOrder) {
       {"1,2,3,MH top", "column 4 (height) is not a number: 'MH top'"},
       {"1,2,3,nan", "column 4 (height) is not a number: 'nan'"},
       {"1,2,3,12.5 ft",
-       "column 4 (height) is in ft, which is not read (only metres, 'm'): '12.5 ft'"},
+       "column 4 (height) is in ft, which is converted only into the unit of a known system "
+       "(--from, --to): '12.5 ft'"},
       {"1,2,3,12.5 US ft",
-       "column 4 (height) is in US ft, which is not read (only metres, 'm'): '12.5 US ft'"},
+       "column 4 (height) is in US ft, which is converted only into the unit of a known system "
+       "(--from, --to): '12.5 US ft'"},
       {"1,2,3,m", "column 4 (height) is not a number: 'm'"},
   };
   for (const Case& c : cases) {
@@ -88,7 +90,22 @@ TEST(ImportPointLine, ValuesWithTheUnitMetre) {
   EXPECT_EQ(point.z, 98.47);
   EXPECT_EQ(point.z_text, "98.470");  // written as given, without its unit
   EXPECT_EQ(point.verbatim, 7U);
-  EXPECT_EQ(point.notes, k_note_unit_metre);
+  EXPECT_EQ(point.notes, k_note_unit);
+
+  // Into the unit of a known system: metres as they are, feet converted.
+  layout.length_unit = "metre";
+  columns = point_columns(layout, false);
+  ASSERT_EQ(read_fields("1.5,2.5,1000 ft", columns, point), "");
+  EXPECT_DOUBLE_EQ(point.z, 304.8);
+  EXPECT_EQ(point.z_text, "");  // computed
+  ASSERT_EQ(read_fields("1.5,2.5,98.470 m", columns, point), "");
+  EXPECT_EQ(point.z_text, "98.470");
+  layout.length_unit = "US survey foot";
+  columns = point_columns(layout, false);
+  ASSERT_EQ(read_fields("1.5,2.5,1200 m", columns, point), "");
+  EXPECT_DOUBLE_EQ(point.z, 3937);
+  ASSERT_EQ(read_fields("1.5,2.5,12.5 US ft", columns, point), "");
+  EXPECT_DOUBLE_EQ(point.z, 12.5);
 }
 
 TEST(ImportPointLine, DegreesWithTheirHemispheres) {
