@@ -5,12 +5,14 @@
 # and plottex-import on the plain x,y,z file that results against plottex converting that file
 # (a 2-D polyline, which reads two numbers a line, and 3-D nodes, which read all three), whole
 # processes pinned to one core; prints the ratios and the peak memory of plottex-import
-# for 1 MB and 1 GB exports (every cpu; --core N takes cores N to N + 3 for the cpu runs). Then
-# plottex-import on 1, 2 and 4 cpus on the export, the plain file
-# and the export projected with --to (its ratios to one cpu), plottex's 2-D polyline on 4 cpus,
-# and what a user would use instead: ogr2ogr (Debian's gdal-bin, installed when missing) on the
-# export and on the projected export, and cs2cs on the projection. Builds what it needs from
-# this checkout first.
+# for 1 MB and 1 GB exports (every cpu; --core N takes cores N to N + 3 for the cpu runs). A GPS
+# track (latitude, longitude, elevation) projected with --to utm is raced too, once in decimal
+# degrees and once with the same points in degrees, minutes and seconds with hemisphere letters
+# (47°22'15.20"N), the slow way of the reading. Then plottex-import on 1, 2 and 4 cpus on the
+# export, the plain file and the export projected with --to (its ratios to one cpu), plottex's
+# 2-D polyline on 4 cpus, and what a user would use instead: ogr2ogr (Debian's gdal-bin,
+# installed when missing) on the export and on the projected export, and cs2cs on the
+# projection. Builds what it needs from this checkout first.
 #
 #   bench/import_compare.sh [--lines N] [--runs N] [--core N] [--dir DIR] [--quick]
 #                           [--before PLOTTEX_IMPORT] [--config BUILD_TYPE]
@@ -35,6 +37,19 @@ generate() {  # lines
     for (i = 1; i <= lines; ++i)
       printf "%d,%.3f,%.3f,%.3f,%s\n", i, 5600000 + rand() * 20000, 500000 + rand() * 20000,
              300 + rand() * 200, rand() < 0.5 ? "MH" : "TREE"
+  }'
+}
+
+# The same track in decimal degrees (form dd) or in degrees, minutes and seconds (form dms).
+generate_track() {  # lines, form
+  mawk -v lines="$1" -v form="$2" 'BEGIN {
+    srand(22); print "lat,lon,ele"
+    for (i = 1; i <= lines; ++i) {
+      lat = 47 + rand() * 0.5; lon = 8 + rand() * 0.5; ele = 400 + rand() * 100
+      if (form == "dd") { printf "%.7f,%.7f,%.1f\n", lat, lon, ele; continue }
+      s = int(lat * 360000 + 0.5); t = int(lon * 360000 + 0.5)  # hundredths of a second
+      printf "%d\302\260%02d\047%05.2f\"N,%d\302\260%02d\047%05.2f\"E,%.1f\n", int(s / 360000), int(s % 360000 / 6000), s % 6000 / 100, int(t / 360000), int(t % 360000 / 6000), t % 6000 / 100, ele
+    }
   }'
 }
 
@@ -82,17 +97,20 @@ plottex="$build/plottex"
 mkdir -p "$work"
 cd "$work"
 
-made() {  # name, lines: the export, made once per size
+made() {  # name, lines[, form]: the export (a track of the form), made once per size
   [[ -f $1 && -f .$1.$2 ]] && return
   rm -f ".$1".*
-  generate "$2" >"$1"
+  if (($# == 3)); then generate_track "$2" "$3" >"$1"; else generate "$2" >"$1"; fi
   touch ".$1.$2"
 }
 made EXPORT.CSV "$lines"
+track_lines=$((lines / 10))  # PROJ's projection is most of a track's time
+made TRACK_DD.CSV "$track_lines" dd
+made TRACK_DMS.CSV "$track_lines" dms
 bytes=$(stat -c %s EXPORT.CSV)
 
 pin="taskset -c $core"
-clean='rm -f EXPORT.xyz AWK.XYZ PLAIN.xyz PLAIN.SCR'
+clean='rm -f EXPORT.xyz AWK.XYZ PLAIN.xyz PLAIN.SCR TRACK_DD.xyz TRACK_DMS.xyz'
 # The build before, when given, runs next to this one's run on the same file, so that a machine
 # whose speed drifts moves both alike.
 commands=("$pin $import -q EXPORT.CSV")
@@ -100,6 +118,8 @@ commands=("$pin $import -q EXPORT.CSV")
 commands+=("$pin sh one_liner.sh" "$pin $import -q PLAIN.TXT")
 [[ -z $before ]] || commands+=("$pin $before -q PLAIN.TXT")
 commands+=("$pin $plottex PLAIN.TXT" "$pin $plottex -3 -n PLAIN.TXT")
+commands+=("$pin $import -q --to utm TRACK_DD.CSV" "$pin $import -q --to utm TRACK_DMS.CSV")
+[[ -z $before ]] || commands+=("$pin $before -q --to utm TRACK_DD.CSV")
 $clean
 $import -q EXPORT.CSV
 mawk -F, "$one_liner" EXPORT.CSV >AWK.XYZ
@@ -125,6 +145,9 @@ t_plain=${medians[2 + b]}
 [[ -z $before ]] || { t_before=${medians[3 + b]}; b=2; }
 t_plottex=${medians[3 + b]}
 t_plottex3=${medians[4 + b]}
+t_dd=${medians[5 + b]}
+t_dms=${medians[6 + b]}
+[[ -z $before ]] || t_before_dd=${medians[7 + b]}
 
 peak() {  # file: the peak resident memory of importing it, in MiB
   rm -f PEAK.xyz
@@ -150,6 +173,9 @@ if [[ -n $before ]]; then
   printf '| the build before, the export | %.3f s | plottex-import takes %s x its time |\n' "$t_before_export" "$(ratio "$t_import" "$t_before_export")"
   printf '| the build before, the plain file | %.3f s | plottex-import takes %s x its time |\n' "$t_before" "$(ratio "$t_plain" "$t_before")"
 fi
+printf '| plottex-import --to utm, a track of %s lines in decimal degrees | %.3f s | 1 |\n' "$track_lines" "$t_dd"
+printf '| the same track in degrees, minutes and seconds | %.3f s | %s x the time of decimal degrees |\n' "$t_dms" "$(ratio "$t_dms" "$t_dd")"
+[[ -z $before ]] || printf '| the build before, the track in decimal degrees | %.3f s | plottex-import takes %s x its time |\n' "$t_before_dd" "$(ratio "$t_dd" "$t_before_dd")"
 printf '\npeak resident memory of plottex-import, every cpu: %s MiB for 1 MB' "$m_small"
 [[ -n $m_big ]] && printf ', %s MiB for 1 GB' "$m_big"
 printf '\n'

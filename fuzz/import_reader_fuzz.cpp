@@ -5,10 +5,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "import/degrees.h"
 #include "import/fields.h"
 #include "import/import_file.h"
 #include "import/point_line.h"
@@ -54,6 +57,25 @@ void check_line(std::string_view line, char delimiter, bool decimal_comma) {
   layout.map.code = layout.map.height;
   layout.fields = 3;
   check_line(line, layout);
+  // Degrees: the quick way leaves a longitude over 180, and a hemisphere column, to the fields.
+  layout.fields = 0;
+  for (std::vector<Role> roles :
+       {std::vector<Role>{Role::point, Role::latitude, Role::longitude, Role::height},
+        std::vector<Role>{Role::latitude, Role::north_south, Role::longitude, Role::east_west},
+        std::vector<Role>{Role::position, Role::height}}) {
+    layout.map = ColumnMap();
+    layout.map.roles = std::move(roles);
+    locate_roles(layout.map);
+    check_line(line, layout);
+  }
+  // An angle or a position that reads is a finite number.
+  double value = 0, longitude = 0, latitude = 0;
+  if (read_degrees(line, decimal_comma, Angle::latitude, 0, value).empty()) {
+    fuzz_check(std::isfinite(value), "a finite angle");
+  }
+  if (read_position(line, decimal_comma, longitude, latitude).empty()) {
+    fuzz_check(std::isfinite(longitude) && std::isfinite(latitude), "a finite position");
+  }
 }
 
 }  // namespace
@@ -65,8 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ImportSettings settings;
   settings.dry_run = true;
   unsigned char choice = size > 0 ? data[0] : 0;
-  const char* const columns[] = {"", "", "PNEZD", "ENZ", "LATLON", "P,-,E,N", "XYZ", "D,E,N"};
-  settings.columns = columns[choice & 7];
+  const char* const columns[] = {"",        "",        "PNEZD", "ENZ",       "LATLON",
+                                 "P,-,E,N", "XYZ",     "D,E,N", "",          "LAT,NS,LON,EW,Z",
+                                 "P,POS,Z", "LONLATH", "",      "P,LAT,LON", "",
+                                 "XY"};
+  settings.columns = columns[(choice & 7) | ((choice & 64) >> 3)];
   settings.skip_bad = (choice & 8) != 0;
   settings.decimal_comma = (choice & 16) != 0;
   settings.split_by = (choice & 32) != 0 ? "code" : "";

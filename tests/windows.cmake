@@ -53,7 +53,8 @@ gtest_discover_tests(plottex_import_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABEL
 # Slow: the modules that drive the console or hold long runs (a class with slow = True).
 set(PLOTTEX_SLOW_E2E_MODULES test_hostile_input test_windows_console)
 foreach(test_name test_convert test_examples test_faults test_hostile_input test_options
-        test_import test_preview test_projection test_wildcards test_windows test_windows_console)
+        test_import test_positions test_preview test_projection test_wildcards test_windows
+        test_windows_console)
   add_test(NAME e2e.${test_name}
            COMMAND ${PLOTTEX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run.py
                    $<TARGET_FILE:plottex> ${test_name})

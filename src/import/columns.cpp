@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "import/text.h"
+
 namespace {
 
 struct NamedRole {
@@ -37,6 +39,9 @@ constexpr NamedRole k_header_names[] = {
     {"hoehe", Role::height},
     {"quota", Role::height},
     {"cota", Role::height},
+    {"ele", Role::height},
+    {"ns", Role::north_south},
+    {"ew", Role::east_west},
     {"lat", Role::latitude},
     {"latitude", Role::latitude},
     {"lon", Role::longitude},
@@ -101,10 +106,18 @@ const std::vector<Preset>& presets() {
 
 // The letters of a list of roles per column.
 constexpr NamedRole k_role_letters[] = {
-    {"-", Role::ignored}, {"p", Role::point}, {"e", Role::east},       {"x", Role::east},
-    {"n", Role::north},   {"y", Role::north}, {"z", Role::height},     {"h", Role::height},
-    {"d", Role::code},    {"c", Role::code},  {"lat", Role::latitude}, {"lon", Role::longitude},
+    {"-", Role::ignored},      {"p", Role::point},      {"e", Role::east},
+    {"x", Role::east},         {"n", Role::north},      {"y", Role::north},
+    {"z", Role::height},       {"h", Role::height},     {"d", Role::code},
+    {"c", Role::code},         {"lat", Role::latitude}, {"lon", Role::longitude},
+    {"ns", Role::north_south}, {"ew", Role::east_west}, {"pos", Role::position},
 };
+
+// Words that make a name another quantity than the coordinate it names ("H Accuracy"), or the
+// name of something else than a point ("Track Name", "File Name").
+constexpr const char* k_other_quantities[] = {
+    "accuracy", "acc",  "error", "err",  "sigma", "std",       "rms",   "dop",
+    "speed",    "time", "date",  "zone", "sd",    "precision", "track", "file"};
 
 std::string lower(std::string_view text) {
   std::string out;
@@ -127,6 +140,12 @@ int& position_of(ColumnMap& map, Role role) {
       return map.latitude;
     case Role::longitude:
       return map.longitude;
+    case Role::north_south:
+      return map.north_south;
+    case Role::east_west:
+      return map.east_west;
+    case Role::position:
+      return map.position;
     case Role::ignored:
     case Role::point:
       break;
@@ -144,9 +163,40 @@ Role role_of_name(std::string_view folded) {
   return Role::ignored;
 }
 
+Role role_of_header_name(std::string_view name, bool latin1) {
+  Role whole = role_of_name(folded_name(name, latin1));
+  if (whole != Role::ignored) return whole;
+  const std::vector<std::string> words = name_words(name, latin1);
+  Role found = Role::ignored;
+  Role hemisphere = Role::ignored;
+  for (size_t i = 0; i < words.size(); ++i) {
+    for (const char* other : k_other_quantities) {
+      if (words[i] == other) return Role::ignored;
+    }
+    if (i + 1 < words.size() && words[i].size() == 1 && words[i + 1].size() == 1) {
+      const std::string pair = words[i] + words[i + 1];
+      if (pair == "ns" || pair == "ew") {
+        hemisphere = pair == "ns" ? Role::north_south : Role::east_west;
+        ++i;
+        continue;
+      }
+    }
+    Role role = role_of_name(words[i]);
+    if (role == Role::ignored) continue;
+    if (found != Role::ignored && found != role) return Role::ignored;
+    found = role;
+  }
+  if (hemisphere == Role::ignored || found == Role::ignored) {
+    return found == Role::ignored ? hemisphere : found;
+  }
+  // "LATITUDE N/S": a latitude that carries its letter; "LONGITUDE N/S" says two things.
+  const Role axis = hemisphere == Role::north_south ? Role::latitude : Role::longitude;
+  return found == axis ? found : Role::ignored;
+}
+
 const char* role_word(Role role) {
-  constexpr const char* k_words[] = {"ignored", "point", "east",     "north",
-                                     "height",  "code",  "latitude", "longitude"};
+  constexpr const char* k_words[] = {"ignored",  "point",     "east", "north", "height",  "code",
+                                     "latitude", "longitude", "N/S",  "E/W",   "position"};
   return k_words[static_cast<int>(role)];
 }
 
@@ -178,7 +228,8 @@ bool parse_columns(std::string_view text, std::vector<Role>& roles, std::string&
     }
     if (!found) {
       error = "bad columns '" + std::string(text) + "': a preset (" + preset_names() +
-              ") or roles per column, such as P,N,E,Z,D (P, N, E, Z, D, X, Y, H, LAT, LON, '-')";
+              ") or roles per column, such as P,N,E,Z,D (P, N, E, Z, D, X, Y, H, LAT, LON, NS, EW, "
+              "POS, '-')";
       return false;
     }
     if (comma == std::string::npos) break;
@@ -200,6 +251,13 @@ std::string locate_roles(ColumnMap& map) {
     position = static_cast<int>(i);
     if (role != Role::code) map.needed = i + 1;
   }
+  if (map.position >= 0) {
+    if (map.latitude >= 0 || map.longitude >= 0)
+      return "a position column beside latitude or longitude";
+    map.latitude = map.longitude = map.position;
+  }
+  if (map.north_south >= 0 && map.latitude < 0) return "an N/S column without a latitude column";
+  if (map.east_west >= 0 && map.longitude < 0) return "an E/W column without a longitude column";
   bool grid = map.east >= 0 || map.north >= 0;
   bool degrees = map.latitude >= 0 || map.longitude >= 0;
   if (grid && degrees) return "east or north mixed with latitude or longitude";

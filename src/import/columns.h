@@ -7,7 +7,19 @@
 #include <vector>
 
 /// What a column holds. east and north are x and y of the drawing.
-enum class Role { ignored, point, east, north, height, code, latitude, longitude };
+enum class Role {
+  ignored,
+  point,
+  east,
+  north,
+  height,
+  code,
+  latitude,
+  longitude,
+  north_south,  // the hemisphere letters of the latitude beside it
+  east_west,    // the hemisphere letters of the longitude
+  position,     // latitude and longitude in one field
+};
 
 /// The columns' roles (column 1 first) and where the coordinates are.
 struct ColumnMap {
@@ -18,12 +30,21 @@ struct ColumnMap {
   int code = -1;
   int latitude = -1;
   int longitude = -1;
+  int north_south = -1;
+  int east_west = -1;
+  int position = -1;  // then latitude and longitude are this column too
   /// The columns that must be read: one past the last one of a coordinate role.
   size_t needed = 0;
 };
 
 /// The role that a header name (folded with folded_name) stands for; ignored when unknown.
 Role role_of_name(std::string_view folded);
+
+/// The role that a header name stands for: by the whole name, else by its words (name_words),
+/// where the words that name a role all name the same one and none marks the column as a
+/// coordinate's accuracy or another quantity ("H Accuracy", "Lat Sigma"). "N/S" and "E/W" name
+/// hemisphere columns; after latitude or longitude ("LATITUDE N/S") they are that column's.
+Role role_of_header_name(std::string_view name, bool latin1);
 
 /// The word for a role in messages ("east", "height", ...).
 const char* role_word(Role role);
@@ -32,7 +53,8 @@ const char* role_word(Role role);
 std::string preset_names();
 
 /// Reads --columns: a preset name or a comma-separated list of roles (P, N, E, Z, H, D, X, Y,
-/// LAT, LON, '-'), without regard to case. Returns false with error set for a faulty text.
+/// LAT, LON, NS, EW, POS, '-'), without regard to case. Returns false with error set for a faulty
+/// text.
 bool parse_columns(std::string_view text, std::vector<Role>& roles, std::string& error);
 
 /// Fills the positions of map from its roles. Returns an empty text, or what is wrong: a role

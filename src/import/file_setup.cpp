@@ -5,7 +5,9 @@
 
 #include "import/fields.h"
 #include "import/point_line.h"
+#include "import/projection.h"
 #include "import/text.h"
+#include "platform/program_folder.h"
 
 std::string default_output_name(const std::string& input) {
   size_t slash = input.find_last_of("/\\");
@@ -43,16 +45,33 @@ size_t sample_columns(const std::vector<SampleLine>& sample, const Layout& layou
   return most;
 }
 
-PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& layout) {
+std::string length_unit(const ImportSettings& settings, const ColumnMap& map) {
+  if (settings.to.empty()) return {};
+  if (settings.from.empty()) return map.latitude >= 0 ? "metre" : "";
+  CrsDescription system;
+  if (!describe_crs(settings.from, bundled_data_folder(), system).empty()) return {};
+  if (system.angular) return "metre";
+  return metres_in(system.unit) > 0 ? system.unit : "";
+}
+
+PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& layout,
+                          std::string& first_fault) {
   const PointColumns columns = point_columns(layout, false);
   PointExtent extent;
   std::vector<Field> fields;
   ImportPoint point;
   std::string reason;
+  first_fault.clear();
   for (const SampleLine& line : sample) {
     if (line.number == layout.header_line ||
-        split_fields(line.text, layout.delimiter, columns.needed, fields).open_quote ||
-        !read_point(fields, columns, point, reason)) {
+        split_fields(line.text, layout.delimiter, columns.needed, fields).open_quote) {
+      continue;
+    }
+    if (!read_point(fields, columns, point, reason)) {
+      if (first_fault.empty()) {
+        first_fault = "line " + std::to_string(line.number) + ": " + reason + ": '" +
+                      shown_text(line.text, layout.latin1) + "'";
+      }
       continue;
     }
     extent.add(point.x, point.y, point.z);

@@ -557,9 +557,19 @@ bool FileImport::prepare(InputLines& lines) {
     }
   }
   if (refusal.empty()) {
+    // Before the sample is read: a value with its unit reads in it.
+    layout_.length_unit = length_unit(settings_, layout_.map);
+    std::string fault;
     const PointExtent sample =
-        settings_.to.empty() ? PointExtent() : sample_extent(lines.sample(), layout_);
-    make_transform(settings_, layout_.map, sample, transform_, refusal);
+        settings_.to.empty() ? PointExtent() : sample_extent(lines.sample(), layout_, fault);
+    if (is_utm_request(settings_.to) && sample.points == 0 && !fault.empty()) {
+      refusal =
+          "no point among the first lines to find the UTM zone from; the first that "
+          "could not be read, " +
+          fault;
+    } else {
+      make_transform(settings_, layout_.map, sample, transform_, refusal);
+    }
   }
   if (!refusal.empty()) {
     fail(ImportStatus::refused, refusal);

@@ -28,6 +28,13 @@ struct Layout {
   /// three numbers a line without a header): a line with a value beyond is bad. 0: any.
   size_t fields = 0;
   std::string why;  // how the columns were found: "header names", "preset PNEZD", ...
+  /// Without a height column: the first column left unread that holds a number, and the
+  /// --columns list that reads it as the height ("LAT,LON,Z"); -1 and empty without one.
+  int height_column = -1;
+  std::string height_columns;
+  /// The unit of the file's lengths where its system says it ("metre", "US survey foot"):
+  /// a value with a unit is converted into it. Empty where the system is not known.
+  std::string length_unit;
 };
 
 /// True for a line that holds only blanks.

@@ -1,5 +1,7 @@
 #include "import/report.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "import/text.h"
@@ -26,6 +28,21 @@ std::string columns_used(const Layout& layout) {
   return text;
 }
 
+// A code that plottex takes as a block name (its drawing CODE.DWG), else the file's stem.
+std::string block_name(const OutputSummary& output) {
+  const std::string& code = output.code;
+  bool plain =
+      !code.empty() && code.size() <= 8 && std::all_of(code.begin(), code.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+      });
+  if (plain) return code;
+  size_t slash = output.name.find_last_of("/\\");
+  std::string stem = slash == std::string::npos ? output.name : output.name.substr(slash + 1);
+  size_t dot = stem.rfind('.');
+  if (dot != std::string::npos && dot > 0) stem.resize(dot);
+  return shell_word(stem);
+}
+
 std::string count(long long number, const char* one, const char* many) {
   return std::to_string(number) + " " + (number == 1 ? one : many);
 }
@@ -37,14 +54,42 @@ std::string bad_line_message(const std::string& name, const BadLine& line, bool 
          shown_text(line.text, latin1) + "'";
 }
 
-std::string plottex_command(const std::vector<OutputSummary>& outputs, bool has_z) {
+Drawing drawing_for(const Layout& layout, const std::vector<OutputSummary>& outputs) {
+  if (!outputs.empty() && !outputs[0].code.empty()) return Drawing::blocks;
+  const std::vector<Role>& roles = layout.map.roles;
+  bool numbered = std::find(roles.begin(), roles.end(), Role::point) != roles.end();
+  return numbered || layout.map.code >= 0 ? Drawing::nodes : Drawing::polyline;
+}
+
+std::string plottex_command(const std::vector<OutputSummary>& outputs, bool has_z,
+                            Drawing drawing) {
   std::string command = has_z ? "plottex -3" : "plottex";
+  if (drawing == Drawing::nodes) command += " -n";
   for (const OutputSummary& output : outputs) {
+    if (drawing == Drawing::blocks) command += " -b " + block_name(output);
     // An argument that begins with '/' is options to plottex; "--" makes the next one a name.
     if (output.name.starts_with('/')) command += " --";
     command += " " + shell_word(output.name);
   }
   return command;
+}
+
+std::string columns_not_read(const Layout& layout) {
+  std::string text;
+  const size_t count = std::max(layout.map.roles.size(), layout.header.size());
+  for (size_t i = 0; i < count; ++i) {
+    Role role = i < layout.map.roles.size() ? layout.map.roles[i] : Role::ignored;
+    bool read =
+        role != Role::ignored && (role != Role::code || static_cast<int>(i) == layout.map.code);
+    if (read) continue;
+    text += text.empty() ? "" : ", ";
+    text += "column " + std::to_string(i + 1);
+    if (i < layout.header.size()) text += " '" + shown_text(layout.header[i], false, 40) + "'";
+    if (static_cast<int>(i) == layout.height_column) {
+      text += " (--columns " + layout.height_columns + " takes it as the height)";
+    }
+  }
+  return text;
 }
 
 std::string file_report(const std::string& name, const Layout& layout, const Tally& tally,
@@ -62,7 +107,20 @@ std::string file_report(const std::string& name, const Layout& layout, const Tal
   text += std::string("  delimiter: ") + delimiter_name(layout.delimiter) +
           ", decimal mark: " + (layout.decimal_comma ? "comma" : "point") +
           ", encoding: " + (layout.latin1 ? "Latin-1" : "UTF-8") + "\n";
+  const std::string unread = columns_not_read(layout);
+  if (!unread.empty()) text += "  not read: " + unread + "\n";
   if (!transform.empty()) text += "  " + transform + "\n";
+  if (tally.longitudes_over_180 > 0) {
+    text += "  " + count(tally.longitudes_over_180, "longitude", "longitudes") +
+            " over 180 read as west of Greenwich (360 less)\n";
+  }
+  if (tally.with_units > 0) {
+    text +=
+        "  " + count(tally.with_units, "point", "points") +
+        (layout.length_unit.empty()
+             ? std::string(" with the unit m on a value, read in metres\n")
+             : " with a unit on a value, read in the file's unit (" + layout.length_unit + ")\n");
+  }
   text += "  lines: " + std::to_string(tally.lines) + " read, " +
           count(tally.points, dry_run ? "point to write" : "point written",
                 dry_run ? "points to write" : "points written") +
@@ -88,7 +146,7 @@ std::string file_report(const std::string& name, const Layout& layout, const Tal
   bool on_disk = !outputs.empty() && outputs[0].name != "-";
   if (on_disk && tally.points > 0) {
     text += std::string("  ") + (dry_run ? "then: " : "next: ") +
-            plottex_command(outputs, tally.has_z) + "\n";
+            plottex_command(outputs, tally.has_z, drawing_for(layout, outputs)) + "\n";
     // Only a name given with -o can hold a '-': default names have '_' for it.
     if (outputs[0].name.find('-') != std::string::npos) {
       text += "  note: plottex reads every '-' of an argument as '/': give it " + outputs[0].name +

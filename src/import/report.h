@@ -34,5 +34,18 @@ std::string file_report(const std::string& name, const Layout& layout, const Tal
                         const std::vector<OutputSummary>& outputs, bool dry_run,
                         const std::string& transform);
 
-/// The plottex command line that converts the files (with -3 for points with heights).
-std::string plottex_command(const std::vector<OutputSummary>& outputs, bool has_z);
+/// What the next plottex command draws at the points.
+enum class Drawing { polyline, nodes, blocks };
+
+/// The drawing that fits a file's points: a block a code for split files, nodes where the
+/// points have numbers or codes (survey points), else a polyline (a track).
+Drawing drawing_for(const Layout& layout, const std::vector<OutputSummary>& outputs);
+
+/// The plottex command line that converts the files (with -3 for points with heights): -n for
+/// nodes, and for blocks "-b NAME FILE" a file, NAME the code where it is a block name (at
+/// most eight letters, digits and '_'), else the file's name without its extension.
+std::string plottex_command(const std::vector<OutputSummary>& outputs, bool has_z,
+                            Drawing drawing = Drawing::polyline);
+
+/// The columns that hold values but are not read, for the report: "column 3 'ele'", ...
+std::string columns_not_read(const Layout& layout);

@@ -13,6 +13,8 @@ struct Tally {
   long long headers = 0;
   long long bad = 0;  // refused, or skipped with --skip-bad
   bool has_z = false;
+  long long longitudes_over_180 = 0;  // points whose longitude was read so
+  long long with_units = 0;           // points with a value that carried its unit
 
   /// Counts a point and widens the extents to hold it.
   void add(const ImportPoint& point) {
@@ -22,6 +24,10 @@ struct Tally {
       max_[axis] = values[axis] > max_[axis] ? values[axis] : max_[axis];
     }
     has_z = point.has_z;
+    if (point.notes != 0) {
+      longitudes_over_180 += (point.notes & k_note_longitude_over_180) != 0;
+      with_units += (point.notes & k_note_unit) != 0;
+    }
     ++points;
   }
 

@@ -102,3 +102,36 @@ std::string folded_name(std::string_view text, bool latin1) {
   }
   return out;
 }
+
+std::vector<std::string> name_words(std::string_view text, bool latin1) {
+  std::string utf8 = to_utf8(text, latin1);
+  size_t bracket = utf8.find_first_of("([");
+  if (bracket != std::string::npos && bracket > 0) utf8.resize(bracket);
+  auto is_letter = [](unsigned char c) { return c >= 0x80 || std::isalpha(c); };
+  auto is_upper = [](unsigned char c) { return c < 0x80 && std::isupper(c); };
+  std::vector<std::string> words;
+  std::string word;
+  auto end_word = [&] {
+    std::string folded = folded_name(word, false);
+    if (!folded.empty()) words.push_back(folded);
+    word.clear();
+  };
+  for (size_t at = 0; at < utf8.size(); ++at) {
+    const auto c = static_cast<unsigned char>(utf8[at]);
+    if (!is_letter(c)) {
+      end_word();
+      continue;
+    }
+    // "OSGBEast": a word ends before an upper-case letter after a lower-case one, or before the
+    // last of a run of upper-case letters that a lower-case one follows.
+    if (!word.empty() && is_upper(c)) {
+      const auto before = static_cast<unsigned char>(word.back());
+      const bool next_lower =
+          at + 1 < utf8.size() && std::islower(static_cast<unsigned char>(utf8[at + 1]));
+      if (!is_upper(before) || next_lower) end_word();
+    }
+    word += static_cast<char>(c);
+  }
+  end_word();
+  return words;
+}

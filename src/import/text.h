@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// What the first bytes of a file say about its encoding.
 enum class ByteOrderMark { none, utf8, utf16 };
@@ -33,3 +34,8 @@ std::string shown_text(std::string_view text, bool latin1, size_t max_bytes = 80
 /// everything but letters and digits left out, and a trailing unit in brackets ("Höhe [m]",
 /// "Easting (ft)") dropped. Reads text as Latin-1 when latin1 is set.
 std::string folded_name(std::string_view text, bool latin1);
+
+/// The words of a name, each folded as folded_name folds it: the name cut at every character
+/// that is no letter (blanks, '-', '_', '/', digits, ...) and where lower case turns to upper
+/// case ("OSGBEast": osgb, east). A trailing unit in brackets is dropped first.
+std::vector<std::string> name_words(std::string_view text, bool latin1);

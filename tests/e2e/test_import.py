@@ -88,7 +88,7 @@ class FixtureTest(ImportTest):
              b"column 4 'Elevation', code = column 5 'Description' (header names, line 1)\n",
              b"  lines: 6 read, 5 points written, 1 header, 0 comments, 0 empty, 0 skipped\n",
              b"  extents: x 5012.250 to 5061.300, y 7224.900 to 7262.480, z 101.120 to "
-             b"102.330\n", b"  next: plottex -3 pnezd.xyz\n"])
+             b"102.330\n", b"  next: plottex -3 -n pnezd.xyz\n"])
         self.assertEqual(run.files["pnezd.xyz"].split(b"\n")[0], b"5012.250,7250.125,101.50")
 
     def test_penzd_without_header_needs_a_preset(self):
@@ -220,7 +220,7 @@ class RefusalTest(ImportTest):
                            USAGE_HINT)
         self.assertRefused(["-c", "NEZQ", "a"], 2, b"plottex-import: bad columns 'NEZQ': a preset "
                            b"(" + PRESETS + b") or roles per column, such as P,N,E,Z,D (P, N, E, "
-                           b"Z, D, X, Y, H, LAT, LON, '-')" + USAGE_HINT)
+                           b"Z, D, X, Y, H, LAT, LON, NS, EW, POS, '-')" + USAGE_HINT)
 
     def test_columns_that_no_file_can_have_are_usage_errors(self):
         self.write("five.csv", "P,E,N,Z,D\n1,500000,5400000,400,MH\n")
@@ -337,7 +337,7 @@ class StreamsAndModesTest(ImportTest):
         self.assertIn(b"  code 'MH': 2 points in TOPO0_MH.xyz\n"
                       b"  code 'TREE': 1 point in TOP_TREE.xyz\n"
                       b"  code 'fence-post': 1 point in TOP_FENC.xyz\n"
-                      b"  next: plottex -3 TOPO0_MH.xyz TOP_TREE.xyz TOP_FENC.xyz\n", run.err)
+                      b"  next: plottex -3 -b MH TOPO0_MH.xyz -b TREE TOP_TREE.xyz -b TOP_FENC TOP_FENC.xyz\n", run.err)
         self.assertEqual(self.script_points("TOPO0_MH.xyz", True),
                          [fixed3((5012.25, 7250.125, 101.5)), fixed3((5061.3, 7241.66, 101.87))])
         # The same column by its number; every file's name is taken now.

@@ -102,14 +102,14 @@ class ProjectionTest(ImportTest):
                           zip(feet, ["315.200", "318.750", "312.400"])])
 
     def test_bad_coordinates_are_bad_lines(self):
-        self.write("trk.csv", "lat,lon\n48.1,11.5\n95,11.5\n48.2,191\n")
+        self.write("trk.csv", "lat,lon\n48.1,11.5\n95,11.5\n48.2,361\n")
         run = self.run_import("--to", "EPSG:25832", "trk.csv")
         self.assertEqual((run.code, run.out), (1, b""), run)
         self.assertEqual(run.err,
                          b"plottex-import: trk.csv:3: latitude 95 is not between -90 and 90: "
                          b"'95,11.5'\n"
-                         b"plottex-import: trk.csv:4: longitude 191 is not between -180 and 180: "
-                         b"'48.2,191'\n"
+                         b"plottex-import: trk.csv:4: longitude 361 is not between -180 and 180: "
+                         b"'48.2,361'\n"
                          b"plottex-import: trk.csv: 2 bad lines; nothing written (--skip-bad "
                          b"writes the good lines)\n")
         self.assertNotIn("trk.xyz", run.files)

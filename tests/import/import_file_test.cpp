@@ -76,7 +76,7 @@ TEST(ImportFile, SplitByCodeWritesAFileACode) {
   EXPECT_EQ(dir.read("TOP_TREE.xyz"), "5030.000,7262.480,101.92\n");
   EXPECT_NE(result.report.find("  code 'MH': 2 points in TOPO0_MH.xyz\n"
                                "  code 'TREE': 1 point in TOP_TREE.xyz\n"
-                               "  next: plottex -3 TOPO0_MH.xyz TOP_TREE.xyz\n"),
+                               "  next: plottex -3 -b MH TOPO0_MH.xyz -b TREE TOP_TREE.xyz\n"),
             std::string::npos)
       << result.report;
 }

@@ -20,7 +20,8 @@ std::vector<SampleLine> sample_of(const std::vector<std::string>& lines) {
 
 // The roles of a layout as letters, "E,N,Z".
 std::string letters(const Layout& layout) {
-  constexpr const char* k_letters[] = {"-", "P", "E", "N", "Z", "D", "LAT", "LON"};
+  constexpr const char* k_letters[] = {"-",   "P",   "E",  "N",  "Z",  "D",
+                                       "LAT", "LON", "NS", "EW", "POS"};
   std::string text;
   for (Role role : layout.map.roles) {
     text += (text.empty() ? "" : ",") + std::string(k_letters[static_cast<int>(role)]);
@@ -72,6 +73,20 @@ TEST(ImportLayout, FoundFromTheFirstLines) {
        true,
        "P,E,N,Z,D"},
       {{"10.5 20.5", "11 21"}, "", k_blanks, false, false, "E,N"},
+      // Numbers in the ranges of degrees: with four decimals a grid (0.1 mm), and as declared.
+      {{"10.9847 53.8855 4.1", "10.9848 53.8856 4.2"}, "", k_blanks, false, false, "E,N,Z"},
+      {{"10.9847130864 53.8855767555 4.1"}, "XYZ", k_blanks, false, false, "E,N,Z"},
+      // A first line of degrees in a form of their own is a point, not a header.
+      {{"47\xC2\xB0"
+        "22'15.2\"N,1\xC2\xB0"
+        "14'02.4\"W",
+        "47 22 15.3 N,1 14 02.4 W"},
+       "LATLON",
+       ',',
+       false,
+       false,
+       "LAT,LON"},
+      {{"Code,E,N", "TQ,30000.5,80000.5"}, "", ',', false, true, "D,E,N"},  // a code, no square
       // A header that --columns overrides is still a header.
       {{"a,b,c,d", "1,2,3,4"}, "-,E,N,Z", ',', false, true, "-,E,N,Z"},
       // The comma inside a quoted field is no delimiter; the header has fewer fields.
@@ -164,7 +179,43 @@ TEST(ImportLayout, RefusedWhereTheColumnsCannotBeTold) {
        "",
        "the header does not say which column is what (columns 3 and 4 are both height), line 1: "
        "'E,N,Elevation,Height'; fields cut at each comma as the first lines have them (-d "
-       "names another); name the columns with --columns"},
+       "names another); name the columns with --columns (perhaps --columns E,N,Z: 'E' east, "
+       "'N' north, 'Elevation' height)"},
+      // The one numeric column that no name claims is suggested for the missing role.
+      {{"Pt,OSGBEast,Mystery,ODNHeight,Remark", "1,530000.1,180000.2,12.5,x"},
+       "",
+       "the header does not say which column is what (no north column), line 1: "
+       "'Pt,OSGBEast,Mystery,ODNHeight,Remark'; fields cut at each comma as the first lines "
+       "have them (-d names another); name the columns with --columns (perhaps --columns "
+       "P,E,N,Z,D: 'Pt' point, 'OSGBEast' east, 'Mystery' north, 'ODNHeight' height, 'Remark' "
+       "code)"},
+      {{"Point,Square,Easting,Northing", "1,TQ,30000.5,80000.5", "2,NT,30001.5,80001.5"},
+       "",
+       "grid-square letters are not read: column 2 'Square' holds 100 km squares beside "
+       "eastings and northings within them, first line 2: '1,TQ,30000.5,80000.5'; give the full "
+       "grid coordinates (the square's offset added) instead"},
+      {{"N47 22.253,W1 14.040", "N47 22.254,W1 14.041"},
+       "",
+       "no header, and the first line holds degrees in a form of their own, line 1: 'N47 "
+       "22.253,W1 14.040': name the columns, such as --columns LATLON (or LONLAT, LATLONH, ...) "
+       "with --to utm; fields cut at each comma as the first lines have them (-d names another)"},
+      // Degrees without a header are not taken for metres; the order that fits is named.
+      {{"10.9847130864 53.8855767555 4.1", "-10.98471 53.88557 4.2"},
+       "",
+       "no header, and these look like degrees (longitude, latitude or latitude, longitude: the "
+       "values fit both, so say which), first line 1: '10.9847130864 53.8855767555 4.1': "
+       "--columns LONLATH or LATLONH --to utm (or another system) projects them; --columns XYZ "
+       "takes them as grid values"},
+      {{"-125.76485,49.07333", "-125.76486,49.07334"},
+       "",
+       "no header, and these look like degrees (longitude, latitude), first line 1: "
+       "'-125.76485,49.07333': --columns LONLAT --to utm (or another system) projects them; "
+       "--columns XY takes them as grid values"},
+      {{"49.07333,-125.76485"},
+       "",
+       "no header, and these look like degrees (latitude, longitude), first line 1: "
+       "'49.07333,-125.76485': --columns LATLON --to utm (or another system) projects them; "
+       "--columns XY takes them as grid values"},
       // Lines of two numbers and of three: either way values would be lost.
       {{"1,2", "3,4", "4,5,6"},
        "",
@@ -189,6 +240,32 @@ TEST(ImportLayout, RefusedWhereTheColumnsCannotBeTold) {
     settings.columns = c.columns;
     Layout layout;
     EXPECT_EQ(find_layout(sample_of(c.lines), false, settings, layout), c.refusal);
+  }
+}
+
+TEST(ImportLayout, HeaderNamesByTheirWords) {
+  struct Case {
+    const char* header;
+    const char* roles;
+  };
+  const Case cases[] = {
+      {"OSGBEast,OSGBNorth,ODNHeight", "E,N,Z"},
+      {"Name,ETRS89 Latitude,ETRS89 Longitude,GPS Altitude", "P,LAT,LON,Z"},
+      {"Swiss-East,Swiss-North,Point_No", "E,N,P"},
+      {"lat,lon,ele,time", "LAT,LON,Z,-"},
+      {"LATITUDE,N/S,LONGITUDE,E/W", "LAT,NS,LON,EW"},
+      {"LATITUDE N/S,LONGITUDE E/W", "LAT,LON"},
+      {"Lat,Hemisphere,Lon,Hemisphere", "LAT,NS,LON,EW"},
+      // Words that contradict, or make the column another quantity, name nothing.
+      {"E,N,H Accuracy,Long Description,LONGITUDE N/S,Track Name", "E,N,-,-,-,-"},
+  };
+  for (const Case& c : cases) {
+    std::string data = "1";
+    for (const char* p = c.header; *p; ++p) data += *p == ',' ? ",1" : "";
+    ImportSettings settings;
+    Layout layout;
+    ASSERT_EQ(find_layout(sample_of({c.header, data}), false, settings, layout), "") << c.header;
+    EXPECT_EQ(letters(layout), c.roles) << c.header;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +26,16 @@ TEST(ImportText, NamesFoldWithoutCaseAccentsOrUnits) {
       {"(m)", false, "m"},  // a bracket at the start is no unit
   };
   for (const Case& c : cases) EXPECT_EQ(folded_name(c.name, c.latin1), c.folded) << c.name;
+}
+
+TEST(ImportText, NamesCutIntoWords) {
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(name_words("OSGBEast", false), (Words{"osgb", "east"}));
+  EXPECT_EQ(name_words("ETRS89 Latitude", false), (Words{"etrs", "latitude"}));
+  EXPECT_EQ(name_words("Swiss-East_x/y", false), (Words{"swiss", "east", "x", "y"}));
+  EXPECT_EQ(name_words("pointID", false), (Words{"point", "id"}));
+  EXPECT_EQ(name_words("GPS H\xF6he [m]", true), (Words{"gps", "hohe"}));
+  EXPECT_EQ(name_words("N/S", false), (Words{"n", "s"}));
 }
 
 TEST(ImportText, Latin1IsMadeUtf8) {
