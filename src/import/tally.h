@@ -38,6 +38,8 @@ struct Tally {
     empty += after.empty;
     headers += after.headers;
     bad += after.bad;
+    longitudes_over_180 += after.longitudes_over_180;
+    with_units += after.with_units;
     for (int axis = 0; axis < 3; ++axis) {
       min_[axis] = after.min_[axis] < min_[axis] ? after.min_[axis] : min_[axis];
       max_[axis] = after.max_[axis] > max_[axis] ? after.max_[axis] : max_[axis];

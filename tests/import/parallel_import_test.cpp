@@ -179,12 +179,13 @@ TEST(ParallelImport, FailedReadAsTheLoop) {
 TEST(ParallelImport, ProjectedAsTheLoop) {
   ScopedTempDir dir;
   std::mt19937 random(3);
-  auto degrees = [&](double longitude, int lines) {
+  // unit follows each height: the report counts the values read with their unit.
+  auto degrees = [&](double longitude, int lines, const char* unit = "") {
     std::string text = "Lat,Lon,Height\n";
     for (int line = 0; line < lines; ++line) {
       text += std::to_string(47 + static_cast<double>(random() % 100000) / 1e5) + "," +
               std::to_string(longitude + static_cast<double>(random() % 100000) / 1e5) + "," +
-              std::to_string(random() % 500) + "\n";
+              std::to_string(random() % 500) + unit + "\n";
     }
     return text;
   };
@@ -197,6 +198,9 @@ TEST(ParallelImport, ProjectedAsTheLoop) {
       {degrees(9, 9000) + "91,9.5,3\n" + degrees(9, 100), "", "EPSG:25832", ImportStatus::written},
       // The first lines in zone 32, most of the points in zone 33: refused at the end.
       {degrees(11.5, 4500) + degrees(13.5, 9000), "", "utm", ImportStatus::refused},
+      // Longitudes over 180, read as west, and heights with their unit: the counts of every
+      // chunk reach the report.
+      {degrees(350, 9000, " m"), "", "utm", ImportStatus::written},
   };
   for (const Case& c : cases) {
     dir.write("in.csv", c.text);
