@@ -196,8 +196,10 @@ TEST(ParallelImport, ProjectedAsTheLoop) {
   } cases[] = {
       {degrees(9, 9000), "", "utm", ImportStatus::written},
       {degrees(9, 9000) + "91,9.5,3\n" + degrees(9, 100), "", "EPSG:25832", ImportStatus::written},
-      // The first lines in zone 32, most of the points in zone 33: refused at the end.
-      {degrees(11.5, 4500) + degrees(13.5, 9000), "", "utm", ImportStatus::refused},
+      // The first lines in zone 32 (10.5 to 11.5 E), the centre of all of them in zone 33
+      // (12.5 E): refused at the end. Both sides clear of the zones' edge at 12 E, whichever
+      // of the two texts is drawn first.
+      {degrees(10.5, 4500) + degrees(13.5, 9000), "", "utm", ImportStatus::refused},
       // Longitudes over 180, read as west, and heights with their unit: the counts of every
       // chunk reach the report.
       {degrees(350, 9000, " m"), "", "utm", ImportStatus::written},
