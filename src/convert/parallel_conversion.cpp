@@ -16,27 +16,19 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/signals.h"
-#include "platform/threads.h"
 
 namespace {
 
 const ParallelTuning k_default_tuning;
 const ParallelTuning* tuning = &k_default_tuning;
 
-constexpr int k_max_workers = 8;              // more buy little and each holds a chunk's memory
 constexpr size_t k_report_bytes = 16 * 1024;  // reports of refused lines written at once
 
 // How many workers take a pass over input, attached and at its start: 0 when the loop is to
 // (one usable cpu, or an input too small to repay the workers' start).
 int workers_for(const TextInput& input) {
-  long long size = file_size(input.descriptor());
-  if (size < tuning->min_input_bytes) return 0;
-  int workers = tuning->workers;
-  if (workers == 0) workers = std::min(usable_cpu_count(), k_max_workers);
-  // A worker more than the input has chunks for would only wait.
-  long long chunks = size / static_cast<long long>(tuning->chunk_bytes) + 1;
-  if (chunks < workers) workers = static_cast<int>(chunks);
-  return workers < 2 ? 0 : workers;
+  return workers_for_input(file_size(input.descriptor()), tuning->min_input_bytes, tuning->workers,
+                           tuning->chunk_bytes);
 }
 
 ChunkPlan plan_of(int workers) {

@@ -22,7 +22,6 @@
 #include "import/text.h"
 #include "platform/chunk_pool.h"
 #include "platform/console.h"
-#include "platform/threads.h"
 
 namespace {
 
@@ -31,8 +30,6 @@ constexpr size_t k_bad_text_kept = 200;
 
 const ImportTuning k_default_tuning;
 const ImportTuning* tuning = &k_default_tuning;
-
-constexpr int k_max_workers = 8;  // more buy little and each holds a chunk's memory
 
 // What a line came to.
 enum class Taken { nothing, point, bad, open };
@@ -643,13 +640,7 @@ void FileImport::read_in_a_loop(InputLines& lines, ProgressSink* progress) {
 // How many workers take the lines after the sample: 0 when the loop is to (one usable cpu, an
 // input that is no file or too small to repay the workers' start).
 int workers_for(long long size) {
-  if (size < tuning->min_input_bytes) return 0;
-  int workers = tuning->workers;
-  if (workers == 0) workers = std::min(usable_cpu_count(), k_max_workers);
-  // A worker more than the input has chunks for would only wait.
-  long long chunks = size / static_cast<long long>(tuning->chunk_bytes) + 1;
-  if (chunks < workers) workers = static_cast<int>(chunks);
-  return workers < 2 ? 0 : workers;
+  return workers_for_input(size, tuning->min_input_bytes, tuning->workers, tuning->chunk_bytes);
 }
 
 bool FileImport::read_on_workers(InputLines& lines, ProgressSink* progress) {

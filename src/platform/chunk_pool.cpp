@@ -208,3 +208,12 @@ int run_chunks(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job) {
   pool.stop();
   return workers;
 }
+
+int workers_for_input(long long size, long long min_bytes, int wanted, size_t chunk_bytes) {
+  if (size < min_bytes) return 0;
+  int workers = wanted != 0 ? wanted : std::min(usable_cpu_count(), k_max_chunk_workers);
+  // A worker more than the input has chunks for would only wait.
+  long long chunks = size / static_cast<long long>(chunk_bytes) + 1;
+  if (chunks < workers) workers = static_cast<int>(chunks);
+  return workers < 2 ? 0 : workers;
+}

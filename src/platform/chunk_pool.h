@@ -73,6 +73,14 @@ struct ChunkPlan {
   size_t max_piece;    // the most a chunk takes beyond chunk_bytes: the longest piece cut
 };
 
+/// How many workers a pass over an input of size bytes takes: wanted, or with wanted 0 every
+/// usable cpu up to k_max_chunk_workers, never more than the input has chunks of chunk_bytes
+/// for; 0 when the loop is to (the input below min_bytes, or fewer than two workers).
+int workers_for_input(long long size, long long min_bytes, int wanted, size_t chunk_bytes);
+
+/// More workers buy little, and each holds a chunk's memory.
+constexpr int k_max_chunk_workers = 8;
+
 /// Reads source from where it stands to its end in chunks that up to plan.workers work on and
 /// commits them in order. Returns how many workers it made room for, or 0, having read
 /// nothing, when not even two fit in memory (the caller then does the pass on its own). Every
