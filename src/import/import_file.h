@@ -34,7 +34,7 @@ struct FileResult {
 /// that make them into points side by side, and are written in input order.
 struct ImportTuning {
   int workers = 0;                  // 0: one for every usable cpu (at most 8); 1: the loop
-  size_t chunk_bytes = 256 * 1024;  // the lines of a chunk
+  size_t chunk_bytes = 512 * 1024;  // the lines of a chunk
   long long min_input_bytes = 2 * 1024 * 1024;  // smaller inputs, and pipes, take the loop
 };
 
