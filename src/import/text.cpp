@@ -27,6 +27,14 @@ void append_latin1(std::string& out, unsigned char c) {
   }
 }
 
+// A header name in UTF-8 without a trailing unit in brackets ("Höhe [m]", "Easting (ft)").
+std::string name_without_unit(std::string_view text, bool latin1) {
+  std::string utf8 = to_utf8(text, latin1);
+  size_t bracket = utf8.find_first_of("([");
+  if (bracket != std::string::npos && bracket > 0) utf8.resize(bracket);
+  return utf8;
+}
+
 }  // namespace
 
 ByteOrderMark byte_order_mark(std::string_view data) {
@@ -82,9 +90,7 @@ std::string shown_text(std::string_view text, bool latin1, size_t max_bytes) {
 }
 
 std::string folded_name(std::string_view text, bool latin1) {
-  std::string utf8 = to_utf8(text, latin1);
-  size_t bracket = utf8.find_first_of("([");
-  if (bracket != std::string::npos && bracket > 0) utf8.resize(bracket);
+  std::string utf8 = name_without_unit(text, latin1);
   std::string out;
   for (size_t at = 0; at < utf8.size();) {
     size_t length = utf8_sequence(utf8, at);
@@ -104,9 +110,7 @@ std::string folded_name(std::string_view text, bool latin1) {
 }
 
 std::vector<std::string> name_words(std::string_view text, bool latin1) {
-  std::string utf8 = to_utf8(text, latin1);
-  size_t bracket = utf8.find_first_of("([");
-  if (bracket != std::string::npos && bracket > 0) utf8.resize(bracket);
+  std::string utf8 = name_without_unit(text, latin1);
   auto is_letter = [](unsigned char c) { return c >= 0x80 || std::isalpha(c); };
   auto is_upper = [](unsigned char c) { return c < 0x80 && std::isupper(c); };
   std::vector<std::string> words;
