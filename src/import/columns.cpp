@@ -1,6 +1,7 @@
 #include "import/columns.h"
 
 #include <cctype>
+#include <iterator>
 
 #include "import/text.h"
 
@@ -174,9 +175,9 @@ Role role_of_header_name(std::string_view name, bool latin1) {
       if (words[i] == other) return Role::ignored;
     }
     if (i + 1 < words.size() && words[i].size() == 1 && words[i + 1].size() == 1) {
-      const std::string pair = words[i] + words[i + 1];
-      if (pair == "ns" || pair == "ew") {
-        hemisphere = pair == "ns" ? Role::north_south : Role::east_west;
+      const Role pair = role_of_name(words[i] + words[i + 1]);  // "N/S", "E/W"
+      if (pair == Role::north_south || pair == Role::east_west) {
+        hemisphere = pair;
         ++i;
         continue;
       }
@@ -194,9 +195,17 @@ Role role_of_header_name(std::string_view name, bool latin1) {
   return found == axis ? found : Role::ignored;
 }
 
+const char* role_letter(Role role) {
+  constexpr const char* k_letters[] = {"-",   "P",   "E",  "N",  "Z",  "D",
+                                       "LAT", "LON", "NS", "EW", "POS"};
+  static_assert(std::size(k_letters) == k_role_count);
+  return k_letters[static_cast<int>(role)];
+}
+
 const char* role_word(Role role) {
   constexpr const char* k_words[] = {"ignored",  "point",     "east", "north", "height",  "code",
                                      "latitude", "longitude", "N/S",  "E/W",   "position"};
+  static_assert(std::size(k_words) == k_role_count);
   return k_words[static_cast<int>(role)];
 }
 

@@ -2,6 +2,7 @@
 // Which column of an export is what: the roles, the header names that exports use for them, the
 // presets of --columns and lists of roles per column.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ enum class Role {
   east_west,    // the hemisphere letters of the longitude
   position,     // latitude and longitude in one field
 };
+
+/// The number of roles.
+constexpr size_t k_role_count = static_cast<size_t>(Role::position) + 1;
 
 /// The columns' roles (column 1 first) and where the coordinates are.
 struct ColumnMap {
@@ -45,6 +49,9 @@ Role role_of_name(std::string_view folded);
 /// coordinate's accuracy or another quantity ("H Accuracy", "Lat Sigma"). "N/S" and "E/W" name
 /// hemisphere columns; after latitude or longitude ("LATITUDE N/S") they are that column's.
 Role role_of_header_name(std::string_view name, bool latin1);
+
+/// The short name of a role in --columns (E, N, Z, P, D, LAT, LON, NS, EW, POS; "-" ignored).
+const char* role_letter(Role role);
 
 /// The word for a role in messages ("east", "height", ...).
 const char* role_word(Role role);

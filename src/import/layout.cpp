@@ -187,18 +187,12 @@ bool look_like_degrees(const std::vector<SampleLine>& sample, const Layout& layo
   return fine && (lon_lat || lat_lon);
 }
 
-const char* role_letters(Role role) {
-  constexpr const char* k_letters[] = {"-",   "P",   "E",  "N",  "Z",  "D",
-                                       "LAT", "LON", "NS", "EW", "POS"};
-  return k_letters[static_cast<int>(role)];
-}
-
 // A --columns list for a header whose names do not settle the columns: the roles its names
 // give (a role named twice only once), and for one missing east or north the one numeric
 // column left whose name says nothing. Empty when that does not make a whole list.
 std::string suggested_columns(std::vector<Role> roles, const std::vector<Field>& header,
                               const std::vector<Field>& data, const Layout& layout) {
-  std::vector<bool> seen(11, false);
+  std::vector<bool> seen(k_role_count, false);
   for (Role& role : roles) {
     if (role != Role::ignored && role != Role::point && seen[static_cast<size_t>(role)]) {
       role = Role::ignored;
@@ -222,7 +216,7 @@ std::string suggested_columns(std::vector<Role> roles, const std::vector<Field>&
   while (!roles.empty() && roles.back() == Role::ignored) roles.pop_back();
   std::string list, named;
   for (size_t i = 0; i < roles.size(); ++i) {
-    list += std::string(i ? "," : "") + role_letters(roles[i]);
+    list += std::string(i ? "," : "") + role_letter(roles[i]);
     if (roles[i] == Role::ignored || i >= header.size()) continue;
     named += std::string(named.empty() ? "" : ", ") + "'" +
              shown_text(header[i].text, layout.latin1, 40) + "' " + role_word(roles[i]);
@@ -406,7 +400,7 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
         while (!roles.empty() && roles.back() == Role::ignored) roles.pop_back();
         for (Role role : roles) {
           layout.height_columns +=
-              (layout.height_columns.empty() ? "" : ",") + std::string(role_letters(role));
+              (layout.height_columns.empty() ? "" : ",") + std::string(role_letter(role));
         }
         layout.height_column = static_cast<int>(i);
         break;
