@@ -131,10 +131,6 @@ bool tokens_of(std::string_view text, bool decimal_comma, Tokens& tokens) {
   return true;
 }
 
-bool is_hemisphere_of(char letter, Angle angle) {
-  return angle == Angle::latitude ? letter == 'N' || letter == 'S' : letter == 'E' || letter == 'W';
-}
-
 // Degrees, minutes and seconds as one value. Where the digits allow, the whole angle is made
 // an integer count of the last part's smallest unit (a hundredth of a second, say) and divided
 // once, exactly rounded, as a decimal number of degrees is read; else the parts are added.
@@ -203,6 +199,10 @@ std::string angle_of(const Token* begin, const Token* end, Angle angle, char hem
 }
 
 }  // namespace
+
+bool is_hemisphere_of(char letter, Angle angle) {
+  return angle == Angle::latitude ? letter == 'N' || letter == 'S' : letter == 'E' || letter == 'W';
+}
 
 std::string read_degrees(std::string_view text, bool decimal_comma, Angle angle, char hemisphere,
                          double& value) {

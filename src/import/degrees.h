@@ -23,5 +23,8 @@ std::string read_degrees(std::string_view text, bool decimal_comma, Angle angle,
 std::string read_position(std::string_view text, bool decimal_comma, double& longitude,
                           double& latitude);
 
+/// True when letter is a hemisphere of angle: N or S of a latitude, E or W of a longitude.
+bool is_hemisphere_of(char letter, Angle angle);
+
 /// The hemisphere letter that a hemisphere column's field holds ("N", "s", " W "), or 0.
 char hemisphere_letter(std::string_view text);

@@ -95,9 +95,7 @@ bool read_angle(const std::vector<Field>& fields, const PointColumns& columns,
     const Role role = angle == Angle::latitude ? Role::north_south : Role::east_west;
     const size_t column = static_cast<size_t>(step.hemisphere);
     letter = column < fields.size() ? hemisphere_letter(fields[column].text) : '\0';
-    const bool fits =
-        angle == Angle::latitude ? letter == 'N' || letter == 'S' : letter == 'E' || letter == 'W';
-    if (!fits) {
+    if (!is_hemisphere_of(letter, angle)) {
       reason = why_not(fields, step.hemisphere, role, columns.latin1,
                        angle == Angle::latitude ? "is not N or S" : "is not E or W");
       return false;
