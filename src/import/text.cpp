@@ -96,8 +96,9 @@ std::string folded_name(std::string_view text, bool latin1) {
     size_t length = utf8_sequence(utf8, at);
     unsigned char lead = static_cast<unsigned char>(utf8[at]);
     if (length == 1 && std::isalnum(lead)) out += static_cast<char>(std::tolower(lead));
-    if (length == 2 && (lead == 0xC3)) {
-      unsigned code = 0xC0 + (static_cast<unsigned char>(utf8[at + 1]) & 0x3F);
+    const char32_t code =
+        length == 0 ? 0 : utf8_code_point(std::string_view(utf8).substr(at, length));
+    if (code >= 0xC0 && code <= 0xFF) {
       if (code == 0xDF) {
         out += "ss";
       } else if (char letter = k_unaccented[code - 0xC0]) {
