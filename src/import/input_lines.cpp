@@ -44,6 +44,11 @@ int InputLines::read_sample() {
   long long empty = 0;
   long long lines = 0;
   std::string_view text;
+  // The comment and empty lines before the first data line, held as a run of each.
+  auto hold_lines_before_data = [&] {
+    if (comments > 0) ahead_.push_back({"#", false, comments});
+    if (empty > 0) ahead_.push_back({"", false, empty});
+  };
   while (sample_.size() < k_sample_lines && bytes < k_sample_bytes && reader_->next(text)) {
     ++lines;
     if (utf8 && !is_utf8(text)) utf8 = false;
@@ -53,10 +58,7 @@ int InputLines::read_sample() {
       ++(is_empty_line(text) ? empty : comments);
       continue;
     }
-    if (ahead_.empty()) {
-      if (comments > 0) ahead_.push_back({"#", false, comments});
-      if (empty > 0) ahead_.push_back({"", false, empty});
-    }
+    if (ahead_.empty()) hold_lines_before_data();
     if (!data && ahead_.back().text == text && !ahead_.back().cut) {
       ++ahead_.back().repeat;  // a run of one empty or comment line, read again as it was
       continue;
@@ -72,10 +74,7 @@ int InputLines::read_sample() {
     if (reader_->cut()) continue;  // its fields are not all known
     sample_.push_back({lines, std::string(text)});
   }
-  if (ahead_.empty()) {
-    if (comments > 0) ahead_.push_back({"#", false, comments});
-    if (empty > 0) ahead_.push_back({"", false, empty});
-  }
+  if (ahead_.empty()) hold_lines_before_data();
   latin1_ = !utf8;
   return reader_->error();
 }
