@@ -55,19 +55,6 @@ void OutputFile::send(const char* bytes, size_t count) {
   }
 }
 
-void OutputFile::write(std::string_view bytes) {
-  if (bytes.size() > buffer_.size() - used_) flush();
-  if (bytes.size() > buffer_.size()) {
-    if (error_ == 0) {
-      sent_ += static_cast<long long>(bytes.size());
-      if (write_all(fd_, bytes.data(), bytes.size()) != 0) error_ = errno;
-    }
-    return;
-  }
-  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
-}
-
 void OutputFile::write_lines(const char* text, const uint32_t* ends, size_t start, size_t count,
                              size_t room_each) {
   for (size_t line = 0; line < count;) {

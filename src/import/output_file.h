@@ -21,9 +21,6 @@ class OutputFile {
   /// 0, or the errno value of a failed create.
   int open(const std::string& target, size_t buffer_size);
 
-  /// Adds bytes; a failed write is kept and returned by finish().
-  void write(std::string_view bytes);
-
   /// Room for count bytes (at most the buffer's size) at the end of the buffer, to be filled
   /// and then taken with commit.
   char* room(size_t count) {
