@@ -201,7 +201,7 @@ int run_chunks(ChunkSource& source, const ChunkPlan& plan, ChunkJob& job) {
     } catch (const std::bad_alloc&) {
     }
   }
-  // Kept after the script's own end step: the workers stop before the script is written out.
+  // Kept after the caller's own end steps: the workers stop before its output is written out.
   EndOfRunStep stop_workers(Pool::stop_at_end_of_run, &pool);
   pool.start_workers();
   pool.work_and_commit();

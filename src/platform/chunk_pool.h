@@ -18,7 +18,8 @@
 // Every hand-over (a turn ended, a slot freed) goes through one mutex, so work(k) happens before
 // in_turn(k), which happens before in_turn(k + 1) and commit(k), which happens before
 // work(k + slots). A commit may end the run: every worker is then stopped after the step in its
-// hands (an end-of-run step), before any step kept earlier, such as writing out the script.
+// hands (an end-of-run step), before any end-of-run step kept earlier, such as a job writing out
+// its output.
 
 #include <cstddef>
 #include <cstdint>

@@ -18,6 +18,9 @@
 //   handler runs on a thread of its own.
 //   So the file and its entry change together: a file is never made before its entry, nor its
 //   entry dropped before the file is gone or kept.
+// - Steps never run on two threads at once, for the list and its idle entries take no lock of
+//   their own: a program takes them on one thread, or, as the import's workers do, only in
+//   their turns, which the chunk pool runs one after another under its mutex.
 
 #include <string>
 
