@@ -39,9 +39,9 @@ int split_column(const std::string& wanted, const Layout& layout) {
 size_t sample_columns(const std::vector<SampleLine>& sample, const Layout& layout) {
   size_t most = 0;
   std::vector<Field> fields;
-  for (const SampleLine& line : sample) {
-    most = std::max(most, split_fields(line.text, layout.delimiter, 0, fields).fields);
-  }
+  for_each_record(sample, layout.delimiter, [&](const SampleLine&, std::string_view text) {
+    most = std::max(most, split_fields(text, layout.delimiter, 0, fields).fields);
+  });
   return most;
 }
 
@@ -62,19 +62,19 @@ PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& l
   ImportPoint point;
   std::string reason;
   first_fault.clear();
-  for (const SampleLine& line : sample) {
+  for_each_record(sample, layout.delimiter, [&](const SampleLine& line, std::string_view text) {
     if (line.number == layout.header_line ||
-        split_fields(line.text, layout.delimiter, columns.needed, fields).open_quote) {
-      continue;
+        split_fields(text, layout.delimiter, columns.needed, fields).open_quote) {
+      return;
     }
     if (!read_point(fields, columns, point, reason)) {
       if (first_fault.empty()) {
         first_fault = "line " + std::to_string(line.number) + ": " + reason + ": '" +
-                      shown_text(line.text, layout.latin1) + "'";
+                      shown_text(text, layout.latin1) + "'";
       }
-      continue;
+      return;
     }
     extent.add(point.x, point.y, point.z);
-  }
+  });
   return extent;
 }

@@ -31,28 +31,6 @@ char forced_delimiter(Delimiter delimiter) {
   return '\0';
 }
 
-// Calls visit(first line, text) for each record of lines as delimiter cuts them: a line, or
-// lines joined that a quoted field spans, as the data are read.
-template <typename Visit>
-void for_each_record(const std::vector<SampleLine>& lines, char delimiter, Visit visit) {
-  std::vector<Field> fields;
-  RecordCutter cutter;
-  for (size_t i = 0; i < lines.size();) {
-    Record state = cutter.start(lines[i].text, delimiter, 0, fields);
-    size_t next = i + 1;
-    while (state == Record::open) {
-      state = next < lines.size() ? cutter.add(lines[next++].text, fields) : cutter.end(fields);
-    }
-    if (state == Record::whole && next > i + 1) {
-      visit(lines[i], cutter.text());
-    } else {
-      visit(lines[i], std::string_view(lines[i].text));
-      next = i + 1;
-    }
-    i = next;
-  }
-}
-
 // True for a line whose commas are decimal marks between blanks ("500100,412 5600200,118"):
 // cut at the commas it has a field of blank-separated parts, and cut at blanks it begins with
 // two numbers or more that have a decimal comma, one of them between digits.
@@ -470,4 +448,24 @@ std::string find_layout(const std::vector<SampleLine>& sample, bool sample_latin
     for (const Field& field : first) layout.header.push_back(to_utf8(field.text, layout.latin1));
   }
   return {};
+}
+
+void for_each_record(const std::vector<SampleLine>& lines, char delimiter,
+                     const std::function<void(const SampleLine&, std::string_view)>& visit) {
+  std::vector<Field> fields;
+  RecordCutter cutter;
+  for (size_t i = 0; i < lines.size();) {
+    Record state = cutter.start(lines[i].text, delimiter, 0, fields);
+    size_t next = i + 1;
+    while (state == Record::open) {
+      state = next < lines.size() ? cutter.add(lines[next++].text, fields) : cutter.end(fields);
+    }
+    if (state == Record::whole && next > i + 1) {
+      visit(lines[i], cutter.text());
+    } else {
+      visit(lines[i], std::string_view(lines[i].text));
+      next = i + 1;
+    }
+    i = next;
+  }
 }

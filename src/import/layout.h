@@ -3,6 +3,7 @@
 // encoding, the header line and which column is what. Never a guess: a file whose columns
 // cannot be told is refused with a message that says what to give.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,11 @@ struct Layout {
   /// a value with a unit is converted into it. Empty where the system is not known.
   std::string length_unit;
 };
+
+/// Calls visit(first line, text) for each record of lines as delimiter cuts them: a line, or
+/// lines joined that a quoted field spans, as the data are read.
+void for_each_record(const std::vector<SampleLine>& lines, char delimiter,
+                     const std::function<void(const SampleLine&, std::string_view)>& visit);
 
 /// True for a line that holds only blanks.
 bool is_empty_line(std::string_view line);
