@@ -20,12 +20,9 @@ std::vector<SampleLine> sample_of(const std::vector<std::string>& lines) {
 
 // The roles of a layout as letters, "E,N,Z".
 std::string letters(const Layout& layout) {
-  constexpr const char* k_letters[] = {"-",   "P",   "E",  "N",  "Z",  "D",
-                                       "LAT", "LON", "NS", "EW", "POS"};
   std::string text;
-  for (Role role : layout.map.roles) {
-    text += (text.empty() ? "" : ",") + std::string(k_letters[static_cast<int>(role)]);
-  }
+  for (Role role : layout.map.roles)
+    text += (text.empty() ? "" : ",") + std::string(role_letter(role));
   return text;
 }
 
