@@ -45,13 +45,18 @@ size_t sample_columns(const std::vector<SampleLine>& sample, const Layout& layou
   return most;
 }
 
-std::string length_unit(const ImportSettings& settings, const ColumnMap& map) {
-  if (settings.to.empty()) return {};
-  if (settings.from.empty()) return map.latitude >= 0 ? "metre" : "";
+void find_length_unit(const ImportSettings& settings, Layout& layout) {
+  layout.length_unit.clear();
+  layout.length_unit_metres = 0;
+  if (settings.to.empty()) return;
   CrsDescription system;
-  if (!describe_crs(settings.from, bundled_data_folder(), system).empty()) return {};
-  if (system.angular) return "metre";
-  return metres_in(system.unit) > 0 ? system.unit : "";
+  if (settings.from.empty() ? layout.map.latitude >= 0
+                            : describe_crs(settings.from, bundled_data_folder(), system).empty() &&
+                                  (system.angular || system.unit_factor > 0)) {
+    const bool metres = settings.from.empty() || system.angular;
+    layout.length_unit = metres ? "metre" : system.unit;
+    layout.length_unit_metres = metres ? 1 : system.unit_factor;
+  }
 }
 
 PointExtent sample_extent(const std::vector<SampleLine>& sample, const Layout& layout,

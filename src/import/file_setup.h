@@ -19,10 +19,10 @@ int split_column(const std::string& wanted, const Layout& layout);
 /// The most columns that a line of the sample has, cut as the layout says.
 size_t sample_columns(const std::vector<SampleLine>& sample, const Layout& layout);
 
-/// The unit of a file's lengths, where the system it is projected from says it: the linear
-/// unit of --from ("US survey foot"), or "metre" for the heights of latitudes and longitudes
-/// (GNSS heights). Empty without a projection, or for a unit not known to the reading.
-std::string length_unit(const ImportSettings& settings, const ColumnMap& map);
+/// Sets the unit of a file's lengths (Layout::length_unit and its metres), where the system it
+/// is projected from says it: the linear unit of --from ("US survey foot"), or "metre" for the
+/// heights of latitudes and longitudes (GNSS heights). None without a projection.
+void find_length_unit(const ImportSettings& settings, Layout& layout);
 
 /// The extent of the sample's points, which --to utm takes the zone of its centre from.
 /// first_fault is set to the first line that gives no point and why ("line 2: column 1

@@ -555,7 +555,7 @@ bool FileImport::prepare(InputLines& lines) {
   }
   if (refusal.empty()) {
     // Before the sample is read: a value with its unit reads in it.
-    layout_.length_unit = length_unit(settings_, layout_.map);
+    find_length_unit(settings_, layout_);
     std::string fault;
     const PointExtent sample =
         settings_.to.empty() ? PointExtent() : sample_extent(lines.sample(), layout_, fault);

@@ -36,6 +36,7 @@ struct Layout {
   /// The unit of the file's lengths where its system says it ("metre", "US survey foot"):
   /// a value with a unit is converted into it. Empty where the system is not known.
   std::string length_unit;
+  double length_unit_metres = 0;  // metres in that unit; 0 without one
 };
 
 /// Calls visit(first line, text) for each record of lines as delimiter cuts them: a line, or

@@ -40,17 +40,6 @@ constexpr LengthUnit k_length_units[] = {
     {"M", 1},
 };
 
-}  // namespace
-
-double metres_in(std::string_view unit) {
-  if (unit == "metre") return 1;
-  if (unit == "foot") return 0.3048;
-  if (unit == "US survey foot") return 1200.0 / 3937;
-  return 0;
-}
-
-namespace {
-
 // A value with its unit ("98.470 m", "98.470m", "321.5 US ft"): the number's text before the
 // unit, with unit set; empty when the text ends in no unit.
 std::string_view number_before_unit(std::string_view text, const LengthUnit*& unit) {
@@ -150,7 +139,7 @@ PointColumns point_columns(const Layout& layout, bool with_code) {
   columns.has_z = map.height >= 0;
   columns.decimal_comma = layout.decimal_comma;
   columns.latin1 = layout.latin1;
-  columns.unit_metres = metres_in(layout.length_unit);
+  columns.unit_metres = layout.length_unit_metres;
   columns.needed =
       std::max({map.needed, static_cast<size_t>(columns.code + 1),
                 static_cast<size_t>(map.north_south + 1), static_cast<size_t>(map.east_west + 1)});

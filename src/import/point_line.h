@@ -36,10 +36,6 @@ struct PointColumns {
   short axis_of[k_quick_columns];
 };
 
-/// Metres in a unit of length as a system names it ("metre", "foot", "US survey foot"); 0 for
-/// another.
-double metres_in(std::string_view unit);
-
 /// The columns of layout, for read_point; the code column only when with_code is set.
 PointColumns point_columns(const Layout& layout, bool with_code);
 

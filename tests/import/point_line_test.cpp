@@ -94,6 +94,7 @@ TEST(ImportPointLine, ValuesWithTheUnitMetre) {
 
   // Into the unit of a known system: metres as they are, feet converted.
   layout.length_unit = "metre";
+  layout.length_unit_metres = 1;
   columns = point_columns(layout, false);
   ASSERT_EQ(read_fields("1.5,2.5,1000 ft", columns, point), "");
   EXPECT_DOUBLE_EQ(point.z, 304.8);
@@ -101,6 +102,7 @@ TEST(ImportPointLine, ValuesWithTheUnitMetre) {
   ASSERT_EQ(read_fields("1.5,2.5,98.470 m", columns, point), "");
   EXPECT_EQ(point.z_text, "98.470");
   layout.length_unit = "US survey foot";
+  layout.length_unit_metres = 1200.0 / 3937;
   columns = point_columns(layout, false);
   ASSERT_EQ(read_fields("1.5,2.5,1200 m", columns, point), "");
   EXPECT_DOUBLE_EQ(point.z, 3937);
