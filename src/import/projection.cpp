@@ -353,12 +353,7 @@ Projection::Projection(const std::string& from, const std::string& to,
                        const std::string& data_folder, const DegreeArea* area) {
   if (proj_library(problem_) == nullptr) return;
   data_folder_ = data_folder;
-  context_ = pj().proj_context_create();
-  pj().proj_log_func(context_, &message_, keep_first_error);
-  if (!data_folder.empty()) {
-    const char* paths[] = {data_folder.c_str()};
-    pj().proj_context_set_search_paths(context_, 1, paths);
-  }
+  open_context();
   if (pj().proj_context_get_database_path(context_) == nullptr) {
     problem_ = data_folder.empty()
                    ? "PROJ's database of systems, proj.db, cannot be found"
@@ -443,12 +438,8 @@ Projection::Projection(const std::string& from, const std::string& to,
 std::unique_ptr<Projection> Projection::copy() const {
   if (!ok()) return nullptr;
   std::unique_ptr<Projection> copy(new Projection());
-  copy->context_ = pj().proj_context_create();
-  pj().proj_log_func(copy->context_, &copy->message_, keep_first_error);
-  if (!data_folder_.empty()) {
-    const char* paths[] = {data_folder_.c_str()};
-    pj().proj_context_set_search_paths(copy->context_, 1, paths);
-  }
+  copy->data_folder_ = data_folder_;
+  copy->open_context();
   copy->transformation_ = pj().proj_clone(copy->context_, transformation_);
   if (copy->transformation_ == nullptr) return nullptr;
   copy->heights_ = heights_;
@@ -456,8 +447,16 @@ std::unique_ptr<Projection> Projection::copy() const {
   copy->datum_change_ = datum_change_;
   copy->source_ = source_;
   copy->target_ = target_;
-  copy->data_folder_ = data_folder_;
   return copy;
+}
+
+void Projection::open_context() {
+  context_ = pj().proj_context_create();
+  pj().proj_log_func(context_, &message_, keep_first_error);
+  if (!data_folder_.empty()) {
+    const char* paths[] = {data_folder_.c_str()};
+    pj().proj_context_set_search_paths(context_, 1, paths);
+  }
 }
 
 Projection::~Projection() {

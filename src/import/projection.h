@@ -74,6 +74,10 @@ class Projection {
   std::string project(double& east, double& north, double& height) const;
 
  private:
+  // Makes context_, its errors kept in message_, its files looked for in data_folder_ (or
+  // where PROJ looks, when that is empty).
+  void open_context();
+
   pj_ctx* context_ = nullptr;
   PJconsts* transformation_ = nullptr;
   bool heights_ = false;
